@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Starts the built game under a virtual X display and saves a screenshot after N seconds.
+#   scripts/screenshot.sh OUT.png [SECONDS] [xdotool keys...]
+set -euo pipefail
+out="$1"; wait="${2:-3}"; shift 2 || true
+here="$(cd "$(dirname "$0")/.." && pwd)"
+exe="${TRIBULON_EXE:-$here/build/game/tribulon}"
+Xvfb :77 -screen 0 1280x800x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $game $xvfb 2>/dev/null || true' EXIT
+sleep 1
+DISPLAY=:77 SDL_AUDIODRIVER=dummy "$exe" &
+game=$!
+sleep "$wait"
+for k in "$@"; do DISPLAY=:77 xdotool $k; sleep 0.7; done
+DISPLAY=:77 import -window root "$out"

@@ -1,0 +1,384 @@
+#include "data/ContentSources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QUuid>
+#include <algorithm>
+#include <map>
+
+#include "platform/Fonts.h"
+
+namespace content {
+namespace {
+
+struct Table {
+    const char *file;
+    QStringList header;
+};
+
+const Table kCategorias{"Categorias.csv", {"IdCategoria", "Categoria"}};
+const Table kPreguntas{"Preguntas.csv", {"IdPregunta", "IdCategoria", "Pregunta", "RespCorrecta", "RespInc1", "RespInc2", "RespInc3"}};
+const Table kPersonajes{"Personajes.csv", {"IDPersonaje", "NombrePer", "Nacionalidad", "Descripcion"}};
+const Table kRecord{"Record.csv", {"Jugador", "Puntaje"}};
+
+struct Row {
+    QStringList fields;
+    QString where;
+};
+
+// Reads one CSV file: header checked, every row with the header's number of fields.
+std::vector<Row> readTable(const QString &folder, const Table &t, QStringList *problems)
+{
+    std::vector<Row> rows;
+    const QString name = QString::fromLatin1(t.file);
+    QFile f(QDir(folder).filePath(name));
+    if (!f.open(QIODevice::ReadOnly)) {
+        *problems << QStringLiteral("%1: no se puede abrir (%2).").arg(name, f.errorString());
+        return rows;
+    }
+    const QString text = QString::fromUtf8(f.readAll());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString where = QStringLiteral("%1:%2").arg(name).arg(i + 1);
+        if (line.isEmpty()) {
+            if (i + 1 < lines.size())
+                *problems << QStringLiteral("%1: línea vacía.").arg(where);
+            continue;
+        }
+        QStringList fields;
+        if (!splitCsvLine(line, &fields)) {
+            *problems << QStringLiteral("%1: comillas mal cerradas.").arg(where);
+            continue;
+        }
+        if (i == 0) {
+            if (fields != t.header)
+                *problems << QStringLiteral("%1: la cabecera debe ser \"%2\".").arg(where, t.header.join(QLatin1Char(',')));
+            continue;
+        }
+        if (fields.size() != t.header.size()) {
+            *problems << QStringLiteral("%1: tiene %2 campos y deben ser %3.").arg(where).arg(fields.size()).arg(t.header.size());
+            continue;
+        }
+        rows.push_back({fields, where});
+    }
+    if (lines.isEmpty() || lines.first().isEmpty())
+        *problems << QStringLiteral("%1:1: falta la cabecera.").arg(name);
+    return rows;
+}
+
+// A key written in the file: a whole number, or the text as it stands (the rules report it).
+QVariant key(const QString &text)
+{
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    return ok ? QVariant(v) : QVariant(text);
+}
+
+QVariant textField(const QString &text) { return text; }
+
+template <class T, class K>
+void sortByKey(std::vector<T> &v, K keyOf)
+{
+    std::stable_sort(v.begin(), v.end(), [&](const T &a, const T &b) { return keyOf(a) < keyOf(b); });
+}
+
+} // namespace
+
+bool splitCsvLine(const QString &line, QStringList *fields)
+{
+    fields->clear();
+    QString cur;
+    bool quoted = false;
+    bool wasQuoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                    cur += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                cur += c;
+            }
+        } else if (c == QLatin1Char(',')) {
+            *fields << cur;
+            cur.clear();
+            wasQuoted = false;
+        } else if (c == QLatin1Char('"')) {
+            if (!cur.isEmpty() || wasQuoted)
+                return false;  // a quote inside an unquoted field
+            quoted = true;
+            wasQuoted = true;
+        } else {
+            if (wasQuoted)
+                return false;  // text after the closing quote
+            cur += c;
+        }
+    }
+    if (quoted)
+        return false;
+    *fields << cur;
+    return true;
+}
+
+QString joinCsvLine(const QStringList &fields)
+{
+    QStringList out;
+    for (QString f : fields) {
+        if (f.contains(QLatin1Char(',')) || f.contains(QLatin1Char('"')) || f.startsWith(QLatin1Char(' ')) || f.endsWith(QLatin1Char(' '))) {
+            f.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+            f = QLatin1Char('"') + f + QLatin1Char('"');
+        }
+        out << f;
+    }
+    return out.join(QLatin1Char(','));
+}
+
+Sources read(const QString &folder)
+{
+    Sources s;
+    auto &d = s.data;
+    d.categoriasWhere = QString::fromLatin1(kCategorias.file);
+    d.preguntasWhere = QString::fromLatin1(kPreguntas.file);
+    d.personajesWhere = QString::fromLatin1(kPersonajes.file);
+    d.recordWhere = QString::fromLatin1(kRecord.file);
+    for (const Row &r : readTable(folder, kCategorias, &s.problems))
+        d.categorias.push_back({key(r.fields[0]), textField(r.fields[1]), r.where});
+    for (const Row &r : readTable(folder, kPreguntas, &s.problems))
+        d.preguntas.push_back({key(r.fields[0]), key(r.fields[1]), textField(r.fields[2]), textField(r.fields[3]),
+                               textField(r.fields[4]), textField(r.fields[5]), textField(r.fields[6]), r.where});
+    for (const Row &r : readTable(folder, kPersonajes, &s.problems))
+        d.personajes.push_back({key(r.fields[0]), textField(r.fields[1]), textField(r.fields[2]), textField(r.fields[3]), r.where});
+    for (const Row &r : readTable(folder, kRecord, &s.problems)) {
+        bool ok = false;
+        const double v = r.fields[1].toDouble(&ok);
+        d.record.push_back({textField(r.fields[0]), ok ? QVariant(v) : QVariant(r.fields[1]), r.where});
+    }
+    // Put the rows in the order of the indexes, as the game reads them.
+    sortByKey(d.categorias, [](const gamedb::Categoria &c) { return c.id.toLongLong(); });
+    sortByKey(d.preguntas, [](const gamedb::Pregunta &q) { return q.idCategoria.toLongLong(); });
+    sortByKey(d.personajes, [](const gamedb::Personaje &p) { return p.id.toLongLong(); });
+    sortByKey(d.record, [](const gamedb::Puesto &r) { return -r.puntaje.toDouble(); });
+    return s;
+}
+
+Fit questionFit() { return {QStringLiteral("MS Sans Serif"), 8.25, 409, 33}; }
+Fit answerFit() { return {QStringLiteral("MS Sans Serif"), 8.25, 363, 29}; }
+Fit categoryFit() { return {QStringLiteral("Arial"), 9.75, 89 - 8, 46 - 6}; }
+
+bool fits(const QString &text, const Fit &fit)
+{
+    fonts::install();
+    const QFontMetrics fm(fonts::font(fit.font, fit.points));
+    // Every word must fit on a line of its own, and the wrapped text in the height.
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(word) > fit.width)
+            return false;
+    const QRect r = fm.boundingRect(QRect(0, 0, fit.width, 10000), Qt::TextWordWrap, text);
+    return r.height() <= fit.height;
+}
+
+QStringList quality(const gamedb::GameData &d)
+{
+    QStringList p;
+    auto at = [&p](const QString &where, const QString &what) { p << QStringLiteral("%1: %2").arg(where, what); };
+    auto empty = [](const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); };
+    auto linkKey = [&](const QVariant &k, const QString &where, const char *name) {
+        if (k.toLongLong() < 0 || k.toLongLong() > 999)
+            at(where, QStringLiteral("la clave %1 = %2 no cabe en tres cifras (0 a 999), como la envía el juego en red.")
+                          .arg(QLatin1String(name), k.toString()));
+    };
+    const bool measure = QGuiApplication::instance() != nullptr;
+
+    for (const auto &c : d.categorias) {
+        linkKey(c.id, c.where, "IdCategoria");
+        if (empty(c.nombre))
+            at(c.where, QStringLiteral("la categoría no tiene nombre."));
+        else if (measure && !fits(c.nombre.toString(), categoryFit()))
+            at(c.where, QStringLiteral("el nombre \"%1\" no cabe en el botón de la categoría.").arg(c.nombre.toString()));
+    }
+    QSet<QString> seen;
+    QSet<qlonglong> ids;
+    for (const auto &q : d.preguntas) {
+        linkKey(q.id, q.where, "IdPregunta");
+        if (ids.contains(q.id.toLongLong()))
+            at(q.where, QStringLiteral("la clave IdPregunta %1 está repetida.").arg(q.id.toString()));
+        ids.insert(q.id.toLongLong());
+        const QVariant *texts[] = {&q.pregunta, &q.correcta, &q.inc1, &q.inc2, &q.inc3};
+        bool blank = false;
+        for (const QVariant *t : texts)
+            blank = blank || empty(*t);
+        if (blank) {
+            at(q.where, QStringLiteral("la pregunta o alguna respuesta está vacía."));
+            continue;
+        }
+        const QString norm = q.pregunta.toString().simplified().toLower();
+        if (seen.contains(norm))
+            at(q.where, QStringLiteral("la pregunta está repetida."));
+        seen.insert(norm);
+        QSet<QString> answers;
+        for (const QVariant *t : {&q.correcta, &q.inc1, &q.inc2, &q.inc3})
+            answers.insert(t->toString().simplified().toLower());
+        if (answers.size() != 4)
+            at(q.where, QStringLiteral("las cuatro respuestas deben ser distintas."));
+        if (measure && !fits(q.pregunta.toString(), questionFit()))
+            at(q.where, QStringLiteral("la pregunta es demasiado larga para su recuadro."));
+        for (const QVariant *t : {&q.correcta, &q.inc1, &q.inc2, &q.inc3})
+            if (measure && !fits(t->toString(), answerFit()))
+                at(q.where, QStringLiteral("la respuesta \"%1\" es demasiado larga para su recuadro.").arg(t->toString()));
+    }
+    for (const auto &c : d.personajes) {
+        linkKey(c.id, c.where, "IDPersonaje");
+        if (empty(c.nombre) || empty(c.nacionalidad) || empty(c.descripcion))
+            at(c.where, QStringLiteral("el personaje tiene un texto vacío."));
+    }
+    for (const auto &r : d.record)
+        if (empty(r.jugador))
+            at(r.where, QStringLiteral("falta el nombre del jugador."));
+    return p;
+}
+
+bool write(const gamedb::GameData &d, const QString &path, QString *error)
+{
+    const QString tmp = path + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    const QString conn = QStringLiteral("write-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(tmp);
+        ok = db.open();
+        auto exec = [&](QSqlQuery &q) {
+            if (ok && !q.exec()) {
+                ok = false;
+                *error = q.lastError().text();
+            }
+        };
+        if (ok) {
+            db.transaction();
+            for (const QString &sql : gamedb::schemaStatements()) {
+                QSqlQuery q(db);
+                q.prepare(sql);
+                exec(q);
+            }
+            auto insert = [&](const QString &sql, const QVariantList &values) {
+                QSqlQuery q(db);
+                q.prepare(sql);
+                for (const QVariant &v : values)
+                    q.addBindValue(v);
+                exec(q);
+            };
+            for (const auto &c : d.personajes)
+                insert(QStringLiteral("INSERT INTO Personajes VALUES (?, ?, ?, ?)"), {c.id, c.nombre, c.nacionalidad, c.descripcion});
+            for (const auto &c : d.categorias)
+                insert(QStringLiteral("INSERT INTO Categorias VALUES (?, ?)"), {c.id, c.nombre});
+            for (const auto &q : d.preguntas)
+                insert(QStringLiteral("INSERT INTO Preguntas VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       {q.id, q.idCategoria, q.pregunta, q.correcta, q.inc1, q.inc2, q.inc3});
+            for (const auto &r : d.record)
+                insert(QStringLiteral("INSERT INTO Record VALUES (?, ?)"), {r.jugador, r.puntaje});
+            if (ok)
+                ok = db.commit();
+            else
+                db.rollback();
+        } else {
+            *error = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+    if (!ok) {
+        QFile::remove(tmp);
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(tmp, path)) {
+        *error = QStringLiteral("no se puede escribir %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool exportTo(const QString &dbPath, const QString &folder, QString *error)
+{
+    const QString conn = QStringLiteral("export-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(dbPath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            *error = db.lastError().text();
+            ok = false;
+        }
+        QDir().mkpath(folder);
+        auto dump = [&](const Table &t, const QString &sql) {
+            if (!ok)
+                return;
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                *error = q.lastError().text();
+                ok = false;
+                return;
+            }
+            QString out = t.header.join(QLatin1Char(',')) + QLatin1Char('\n');
+            while (q.next()) {
+                QStringList fields;
+                for (int i = 0; i < t.header.size(); ++i) {
+                    const QVariant v = q.value(i);
+                    fields << (v.typeId() == QMetaType::Double && v.toDouble() == double(qlonglong(v.toDouble()))
+                                   ? QString::number(qlonglong(v.toDouble()))
+                                   : v.toString());
+                }
+                out += joinCsvLine(fields) + QLatin1Char('\n');
+            }
+            QSaveFile f(QDir(folder).filePath(QString::fromLatin1(t.file)));
+            if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit()) {
+                *error = f.errorString();
+                ok = false;
+            }
+        };
+        dump(kCategorias, QStringLiteral("SELECT IdCategoria, Categoria FROM Categorias ORDER BY IdCategoria, rowid"));
+        dump(kPreguntas, QStringLiteral("SELECT IdPregunta, IdCategoria, Pregunta, RespCorrecta, RespInc1, RespInc2, RespInc3 "
+                                        "FROM Preguntas ORDER BY IdCategoria, rowid"));
+        dump(kPersonajes, QStringLiteral("SELECT IDPersonaje, NombrePer, Nacionalidad, Descripcion FROM Personajes ORDER BY IDPersonaje, rowid"));
+        dump(kRecord, QStringLiteral("SELECT Jugador, Puntaje FROM Record ORDER BY Puntaje DESC, rowid"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return ok;
+}
+
+QStringList summary(const gamedb::GameData &d)
+{
+    QStringList out;
+    const int n = int(d.categorias.size());
+    out << QStringLiteral("Categorías: %1 (jugables: %2, claves 1 a %2; la clave %1 queda reservada y el tablero nunca la sortea)")
+               .arg(n).arg(std::max(0, n - 1));
+    std::map<qlonglong, int> count;
+    for (const auto &q : d.preguntas)
+        count[q.idCategoria.toLongLong()]++;
+    for (const auto &c : d.categorias)
+        out << QStringLiteral("  %1 %2: %3 preguntas").arg(c.id.toString(), -3).arg(c.nombre.toString(), -16).arg(count[c.id.toLongLong()]);
+    out << QStringLiteral("Preguntas: %1").arg(d.preguntas.size());
+    out << QStringLiteral("Personajes: %1").arg(d.personajes.size());
+    out << QStringLiteral("Cuadro de honor: %1 filas").arg(d.record.size());
+    return out;
+}
+
+} // namespace content

@@ -1,0 +1,280 @@
+#include "data/GameRules.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <limits>
+#include <map>
+
+namespace gamedb {
+namespace {
+
+struct TableDef {
+    const char *name;
+    QStringList fields;
+};
+
+const std::vector<TableDef> &tables()
+{
+    static const std::vector<TableDef> t = {
+        {"Personajes", {"IDPersonaje", "NombrePer", "Nacionalidad", "Descripcion"}},
+        {"Categorias", {"IdCategoria", "Categoria"}},
+        {"Preguntas", {"IdPregunta", "IdCategoria", "Pregunta", "RespCorrecta", "RespInc1", "RespInc2", "RespInc3"}},
+        {"Record", {"Jugador", "Puntaje"}},
+    };
+    return t;
+}
+
+struct IndexDef {
+    const char *name;
+    const char *table;
+    const char *column;
+    bool descending;
+};
+
+const std::vector<IndexDef> &indexes()
+{
+    static const std::vector<IndexDef> i = {
+        {"pkPersonajes", "Personajes", "IDPersonaje", false},
+        {"NombrePer", "Personajes", "NombrePer", false},
+        {"pkCategorias", "Categorias", "IdCategoria", false},
+        {"pkPreguntas", "Preguntas", "IdPregunta", false},
+        {"PreguntasIdCategoria", "Preguntas", "IdCategoria", false},
+        {"pkRecord", "Record", "Puntaje", true},
+    };
+    return i;
+}
+
+bool isWhole(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && d == double(qint64(d));
+}
+
+bool fits16(const QVariant &v)
+{
+    if (!isWhole(v))
+        return false;
+    const double d = v.toDouble();
+    return d >= std::numeric_limits<qint16>::min() && d <= std::numeric_limits<qint16>::max();
+}
+
+bool holdsValue(const QVariant &v) { return !v.isNull(); }
+
+} // namespace
+
+QStringList schemaStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE Personajes (IDPersonaje INTEGER NOT NULL, NombrePer TEXT, Nacionalidad TEXT, Descripcion TEXT)"),
+        QStringLiteral("CREATE TABLE Categorias (IdCategoria INTEGER NOT NULL, Categoria TEXT)"),
+        QStringLiteral("CREATE TABLE Preguntas (IdPregunta INTEGER NOT NULL, IdCategoria INTEGER NOT NULL, Pregunta TEXT, "
+                       "RespCorrecta TEXT, RespInc1 TEXT, RespInc2 TEXT, RespInc3 TEXT)"),
+        QStringLiteral("CREATE TABLE Record (Jugador TEXT, Puntaje REAL)"),
+        QStringLiteral("CREATE UNIQUE INDEX pkPersonajes ON Personajes (IDPersonaje)"),
+        QStringLiteral("CREATE INDEX NombrePer ON Personajes (NombrePer)"),
+        QStringLiteral("CREATE UNIQUE INDEX pkCategorias ON Categorias (IdCategoria)"),
+        QStringLiteral("CREATE UNIQUE INDEX pkPreguntas ON Preguntas (IdPregunta)"),
+        QStringLiteral("CREATE INDEX PreguntasIdCategoria ON Preguntas (IdCategoria)"),
+        QStringLiteral("CREATE INDEX pkRecord ON Record (Puntaje DESC)"),
+    };
+}
+
+QStringList checkSchema(const QSqlDatabase &db)
+{
+    QStringList problems;
+    for (const auto &t : tables()) {
+        const QString table = QString::fromLatin1(t.name);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        q.addBindValue(table);
+        QSet<QString> have;
+        if (q.exec())
+            while (q.next())
+                have.insert(q.value(0).toString().toLower());
+        if (have.isEmpty()) {
+            problems << QStringLiteral("Falta la tabla %1.").arg(table);
+            continue;
+        }
+        for (const QString &f : t.fields)
+            if (!have.contains(f.toLower()))
+                problems << QStringLiteral("Falta el campo %1 en la tabla %2.").arg(f, table);
+    }
+    for (const auto &i : indexes()) {
+        const QString name = QString::fromLatin1(i.name);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"));
+        q.addBindValue(name);
+        if (!q.exec() || !q.next() || q.value(0).toString().compare(QString::fromLatin1(i.table), Qt::CaseInsensitive) != 0) {
+            problems << QStringLiteral("Falta el índice %1 de la tabla %2.").arg(name, QString::fromLatin1(i.table));
+            continue;
+        }
+        QSqlQuery info(db);
+        info.exec(QStringLiteral("PRAGMA index_xinfo(\"%1\")").arg(name));
+        bool ok = false;
+        if (info.next() && info.value(QStringLiteral("key")).toInt() == 1)
+            ok = info.value(QStringLiteral("name")).toString().compare(QString::fromLatin1(i.column), Qt::CaseInsensitive) == 0
+                 && (info.value(QStringLiteral("desc")).toInt() != 0) == i.descending;
+        if (!ok)
+            problems << QStringLiteral("El índice %1 no ordena por %2%3.")
+                            .arg(name, QString::fromLatin1(i.column),
+                                 i.descending ? QStringLiteral(" de mayor a menor") : QString());
+    }
+    return problems;
+}
+
+GameData readData(const QSqlDatabase &db)
+{
+    GameData d;
+    d.personajesWhere = QStringLiteral("Tabla Personajes");
+    d.categoriasWhere = QStringLiteral("Tabla Categorias");
+    d.preguntasWhere = QStringLiteral("Tabla Preguntas");
+    d.recordWhere = QStringLiteral("Tabla Record");
+    auto rows = [&](const QString &sql, auto &&take) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            return;
+        int n = 0;
+        while (q.next())
+            take(q, ++n);
+    };
+    auto where = [](const char *table, int n) { return QStringLiteral("Tabla %1, fila %2").arg(QLatin1String(table)).arg(n); };
+    rows(QStringLiteral("SELECT IDPersonaje, NombrePer, Nacionalidad, Descripcion FROM Personajes ORDER BY IDPersonaje, rowid"),
+         [&](QSqlQuery &q, int n) { d.personajes.push_back({q.value(0), q.value(1), q.value(2), q.value(3), where("Personajes", n)}); });
+    rows(QStringLiteral("SELECT IdCategoria, Categoria FROM Categorias ORDER BY IdCategoria, rowid"),
+         [&](QSqlQuery &q, int n) { d.categorias.push_back({q.value(0), q.value(1), where("Categorias", n)}); });
+    rows(QStringLiteral("SELECT IdPregunta, IdCategoria, Pregunta, RespCorrecta, RespInc1, RespInc2, RespInc3 FROM Preguntas "
+                        "ORDER BY IdCategoria, rowid"),
+         [&](QSqlQuery &q, int n) {
+             d.preguntas.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), where("Preguntas", n)});
+         });
+    rows(QStringLiteral("SELECT Jugador, Puntaje FROM Record ORDER BY Puntaje DESC, rowid"),
+         [&](QSqlQuery &q, int n) { d.record.push_back({q.value(0), q.value(1), where("Record", n)}); });
+    return d;
+}
+
+QStringList checkRules(const GameData &d)
+{
+    QStringList p;
+    auto at = [&p](const QString &where, const QString &what) { p << QStringLiteral("%1: %2").arg(where, what); };
+
+    // Characters: the first 24 in list order are numbered 1 to 24 with distinct names.
+    if (int(d.personajes.size()) < kPersonajes)
+        at(d.personajesWhere, QStringLiteral("hay %1 personajes y hacen falta %2.").arg(d.personajes.size()).arg(kPersonajes));
+    QSet<QString> nombres;
+    for (int i = 0; i < int(d.personajes.size()); ++i) {
+        const Personaje &c = d.personajes[size_t(i)];
+        if (!fits16(c.id))
+            at(c.where, QStringLiteral("la clave IDPersonaje \"%1\" no es un número entero de 16 bits.").arg(c.id.toString()));
+        if (i >= kPersonajes)
+            continue;
+        if (c.id.toInt() != i + 1)
+            at(c.where, QStringLiteral("los personajes deben numerarse del 1 al 24; aquí se esperaba el %1 y hay \"%2\".")
+                            .arg(i + 1).arg(c.id.toString()));
+        if (!holdsValue(c.nombre) || !holdsValue(c.nacionalidad) || !holdsValue(c.descripcion))
+            at(c.where, QStringLiteral("el personaje %1 tiene un texto vacío.").arg(c.id.toString()));
+        const QString key = c.nombre.toString().toLower();
+        if (holdsValue(c.nombre) && nombres.contains(key))
+            at(c.where, QStringLiteral("el nombre \"%1\" está repetido.").arg(c.nombre.toString()));
+        nombres.insert(key);
+    }
+
+    // Categories: between 7 and 21 rows, every key from 1 to N-1 present.
+    const int n = int(d.categorias.size());
+    if (n < kMinCategorias || n > kMaxCategorias)
+        at(d.categoriasWhere, QStringLiteral("hay %1 categorías; deben ser entre %2 y %3.").arg(n).arg(kMinCategorias).arg(kMaxCategorias));
+    std::map<int, const Categoria *> categorias;
+    for (const Categoria &c : d.categorias) {
+        if (!fits16(c.id)) {
+            at(c.where, QStringLiteral("la clave IdCategoria \"%1\" no es un número entero de 16 bits.").arg(c.id.toString()));
+            continue;
+        }
+        categorias.emplace(c.id.toInt(), &c);
+    }
+    std::map<int, std::vector<const Pregunta *>> porCategoria;
+    for (const Pregunta &q : d.preguntas) {
+        if (!fits16(q.id))
+            at(q.where, QStringLiteral("la clave IdPregunta \"%1\" no es un número entero de 16 bits.").arg(q.id.toString()));
+        if (!fits16(q.idCategoria)) {
+            at(q.where, QStringLiteral("la clave IdCategoria \"%1\" no es un número entero de 16 bits.").arg(q.idCategoria.toString()));
+            continue;
+        }
+        porCategoria[q.idCategoria.toInt()].push_back(&q);
+    }
+    if (n >= kMinCategorias && n <= kMaxCategorias) {
+        for (int key = 1; key <= n - 1; ++key) {
+            auto it = categorias.find(key);
+            if (it == categorias.end()) {
+                at(d.categoriasWhere, QStringLiteral("falta la categoría con clave %1 (las claves del 1 al %2 deben existir).").arg(key).arg(n - 1));
+                continue;
+            }
+            const Categoria &c = *it->second;
+            if (!holdsValue(c.nombre))
+                at(c.where, QStringLiteral("la categoría %1 no tiene nombre.").arg(key));
+            const auto &qs = porCategoria[key];
+            if (int(qs.size()) < kPreguntasPorCategoria) {
+                at(c.where, QStringLiteral("la categoría %1 (\"%2\") tiene %3 preguntas y necesita al menos %4.")
+                                .arg(key).arg(c.nombre.toString()).arg(qs.size()).arg(kPreguntasPorCategoria));
+                continue;
+            }
+            for (int i = 0; i < kPreguntasPorCategoria; ++i) {
+                const Pregunta &q = *qs[size_t(i)];
+                for (const QVariant *t : {&q.pregunta, &q.correcta, &q.inc1, &q.inc2, &q.inc3})
+                    if (!holdsValue(*t)) {
+                        at(q.where, QStringLiteral("la pregunta %1 tiene un texto vacío.").arg(q.id.toString()));
+                        break;
+                    }
+            }
+        }
+    }
+
+    // Honour roll: ten rows with a name and a score.
+    if (int(d.record.size()) != kPuestos)
+        at(d.recordWhere, QStringLiteral("el cuadro de honor tiene %1 filas y debe tener %2.").arg(d.record.size()).arg(kPuestos));
+    for (const Puesto &r : d.record) {
+        if (!holdsValue(r.jugador))
+            at(r.where, QStringLiteral("falta el nombre del jugador."));
+        bool ok = false;
+        r.puntaje.toDouble(&ok);
+        if (r.puntaje.isNull() || !ok)
+            at(r.where, QStringLiteral("el puntaje \"%1\" no es un número.").arg(r.puntaje.toString()));
+    }
+    return p;
+}
+
+QStringList checkDatabase(const QString &sqlitePath)
+{
+    const QFileInfo fi(sqlitePath);
+    if (!fi.exists())
+        return {QStringLiteral("No se encuentra la base de datos del juego: %1").arg(sqlitePath)};
+    if (!fi.isReadable())
+        return {QStringLiteral("No se puede leer la base de datos del juego: %1").arg(sqlitePath)};
+    const QString conn = QStringLiteral("check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QStringList problems;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(sqlitePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery probe(db);
+        if (!db.open() || !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            problems << QStringLiteral("No se puede abrir la base de datos del juego: %1 (%2)")
+                            .arg(sqlitePath, probe.lastError().text().isEmpty() ? db.lastError().text() : probe.lastError().text());
+        } else {
+            problems = checkSchema(db);
+            if (problems.isEmpty())
+                problems = checkRules(readData(db));
+        }
+        probe = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return problems;
+}
+
+} // namespace gamedb

@@ -1,0 +1,50 @@
+#pragma once
+// The game database: its schema and the rules its data must satisfy so that the
+// windows never run into a missing row, an endless draw or an overflowing key.
+// The same rule code checks the database at start-up and the text sources in the
+// content tool.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace gamedb {
+
+// Row data in index order, each row knowing where it came from ("Preguntas.csv:12"
+// or "Preguntas, fila 12") so that a problem can name its place.
+struct Personaje { QVariant id, nombre, nacionalidad, descripcion; QString where; };
+struct Categoria { QVariant id, nombre; QString where; };
+struct Pregunta { QVariant id, idCategoria, pregunta, correcta, inc1, inc2, inc3; QString where; };
+struct Puesto { QVariant jugador, puntaje; QString where; };
+
+struct GameData {
+    std::vector<Personaje> personajes;  // pkPersonajes order
+    std::vector<Categoria> categorias;  // pkCategorias order
+    std::vector<Pregunta> preguntas;    // PreguntasIdCategoria order
+    std::vector<Puesto> record;         // pkRecord order (best first)
+    QString categoriasWhere, personajesWhere, preguntasWhere, recordWhere;  // the tables themselves
+};
+
+// The SQL that creates the four tables and their indexes.
+QStringList schemaStatements();
+
+// Tables, fields and indexes the game uses that are missing from the database.
+QStringList checkSchema(const QSqlDatabase &db);
+// Reads the four tables in index order (assumes checkSchema found nothing).
+GameData readData(const QSqlDatabase &db);
+// The data rules; an empty list when the data are fine.
+QStringList checkRules(const GameData &data);
+
+// The whole start-up check of a database file: missing or unreadable file, schema,
+// rules. An empty list when the game can use it.
+QStringList checkDatabase(const QString &sqlitePath);
+
+// Limits of the board draw.
+constexpr int kMinCategorias = 7;
+constexpr int kMaxCategorias = 21;
+constexpr int kPreguntasPorCategoria = 10;
+constexpr int kPersonajes = 24;
+constexpr int kPuestos = 10;
+
+} // namespace gamedb

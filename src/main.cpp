@@ -1,0 +1,51 @@
+// Tribulon: a quiz game for one player, or two players on two computers joined by a
+// serial cable.
+#include "data/GameDatabase.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+#include "platform/Sound.h"
+#include "shell/MDITribulon.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tribulon"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tribulon")));
+    fonts::install();
+
+    QtDialogs dialogs;
+    const QString folder = paths::programFolder();
+    QString dbPath;
+    const QStringList problems = GameDatabase::prepare(folder, &dbPath);
+    if (!problems.isEmpty()) {
+        QStringList shown = problems.mid(0, 12);
+        if (problems.size() > shown.size())
+            shown << QStringLiteral("… y %1 problemas más.").arg(problems.size() - shown.size());
+        dialogs.message(QStringLiteral("La base de datos del juego no se puede usar:\n\n%1").arg(shown.join(QLatin1Char('\n'))),
+                        MsgIcon::Critical);
+        return 1;
+    }
+    auto db = std::make_unique<GameDatabase>();
+    QString error;
+    if (!db->open(dbPath, &error)) {
+        dialogs.message(QStringLiteral("No se puede abrir la base de datos del juego:\n%1").arg(error), MsgIcon::Critical);
+        return 1;
+    }
+
+    SdlSoundSystem sound;
+    Random random = Random::fromClock();
+    Platform platform{dialogs, sound, random, folder, [](int status) { QCoreApplication::exit(status); }};
+    MDITribulon window(platform, std::move(db));
+    dialogs.setParent(&window);
+    // Maximized; the geometry also holds where no window manager maximizes for us.
+    if (const QScreen *screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,168 @@
+#include "platform/Controls.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+ImageBox::ImageBox(QWidget *parent, QRect geometry, Mode mode)
+    : QWidget(parent)
+    , m_mode(mode)
+{
+    setGeometry(geometry);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ImageBox::setPicture(const QPixmap &pm)
+{
+    m_picture = pm;
+    update();
+}
+
+void ImageBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_picture.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_mode == Mode::Stretch)
+            p.drawPixmap(rect(), m_picture);
+        else
+            p.drawPixmap(0, 0, m_picture);
+    }
+    if (m_border) {
+        p.setPen(QColor(0, 0, 0));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+const QColor Lamp::kOff = QColor(0, 0, 0);
+const QColor Lamp::kOn = QColor(255, 255, 0);
+
+Lamp::Lamp(QWidget *parent, int x, int y, int size)
+    : QWidget(parent)
+{
+    setGeometry(x, y, size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Lamp::setFill(const QColor &c)
+{
+    if (c == m_fill)
+        return;
+    m_fill = c;
+    update();
+}
+
+void Lamp::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(m_fill);
+    p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+GraphicButton::GraphicButton(QWidget *parent, QRect geometry, const QString &caption)
+    : QAbstractButton(parent)
+{
+    setGeometry(geometry);
+    setText(caption);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+void GraphicButton::setBackground(const QColor &c)
+{
+    m_background = c;
+    update();
+}
+
+void GraphicButton::setPicture(const QPixmap &pm)
+{
+    m_picture = pm;
+    update();
+}
+
+void GraphicButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    const bool down = isDown();
+    p.fillRect(r, m_background);
+    if (!m_picture.isNull()) {
+        p.save();
+        p.setClipRect(r.adjusted(2, 2, -2, -2));
+        QPoint at((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2);
+        if (down)
+            at += QPoint(1, 1);
+        p.drawPixmap(at, m_picture);
+        p.restore();
+    }
+    if (!text().isEmpty()) {
+        p.setFont(font());
+        p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(128, 128, 128));
+        QRect tr = r.adjusted(4, 3, -4, -3);
+        if (down)
+            tr.translate(1, 1);
+        QString caption = text();
+        caption.remove(QLatin1Char('&'));
+        p.drawText(tr, Qt::AlignCenter | Qt::TextWordWrap, caption);
+    }
+    // Raised bevel, sunk while pressed.
+    const QColor light(255, 255, 255), mid(160, 160, 160), dark(64, 64, 64);
+    p.setPen(down ? dark : light);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(down ? light : dark);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setPen(mid);
+    if (!down) {
+        p.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
+        p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+    }
+    if (hasFocus()) {
+        QPen pen(Qt::black, 1, Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(3, 3, -4, -4));
+    }
+}
+
+void GraphicButton::mouseMoveEvent(QMouseEvent *e)
+{
+    emit mouseMoved();
+    QAbstractButton::mouseMoveEvent(e);
+}
+
+void GraphicButton::focusInEvent(QFocusEvent *e)
+{
+    QAbstractButton::focusInEvent(e);
+    emit gotFocus();
+}
+
+void GraphicButton::focusOutEvent(QFocusEvent *e)
+{
+    QAbstractButton::focusOutEvent(e);
+    emit lostFocus();
+}
+
+QLabel *makeLabel(QWidget *parent, QRect geometry, const QString &text, const QFont &font,
+                  const QColor &fg, const QColor &bg, bool wrap)
+{
+    auto *l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(geometry);
+    l->setFont(font);
+    l->setWordWrap(wrap);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setText(text);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, fg);
+    l->setPalette(pal);
+    if (bg.alpha() > 0) {
+        l->setAutoFillBackground(true);
+        pal.setColor(QPalette::Window, bg);
+        l->setPalette(pal);
+    }
+    return l;
+}

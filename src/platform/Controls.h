@@ -1,0 +1,78 @@
+#pragma once
+// The small controls the windows are made of, beyond plain Qt labels and text boxes.
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+// A picture control: shows a picture stretched to its size or at the picture's own size
+// from its top-left corner. The picture it holds can be compared with a list entry.
+class ImageBox : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Stretch, Natural };
+    ImageBox(QWidget *parent, QRect geometry, Mode mode = Mode::Stretch);
+    void setPicture(const QPixmap &pm);
+    const QPixmap &picture() const { return m_picture; }
+    void setBorder(bool on) { m_border = on; update(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QPixmap m_picture;
+    Mode m_mode;
+    bool m_border = false;
+};
+
+// A filled circle with a thin black outline: one lamp of a light chaser.
+class Lamp : public QWidget {
+    Q_OBJECT
+public:
+    static const QColor kOff;  // black
+    static const QColor kOn;   // yellow
+    Lamp(QWidget *parent, int x, int y, int size = 17);
+    void setFill(const QColor &c);
+    const QColor &fill() const { return m_fill; }
+    bool isLit() const { return m_fill != kOff; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor m_fill = kOff;
+};
+
+// A graphical-style button: background colour, a picture centred (and clipped) behind the
+// caption, a raised bevel that sinks when pressed, a focus rectangle.
+class GraphicButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    GraphicButton(QWidget *parent, QRect geometry, const QString &caption = QString());
+    void setBackground(const QColor &c);
+    QColor background() const { return m_background; }
+    void setPicture(const QPixmap &pm);
+    const QPixmap &picture() const { return m_picture; }
+
+signals:
+    void mouseMoved();
+    void gotFocus();
+    void lostFocus();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    QSize sizeHint() const override { return size(); }
+
+private:
+    QColor m_background = QColor(240, 240, 240);
+    QPixmap m_picture;
+};
+
+// A label with a transparent background and the given colours, showing plain text only.
+QLabel *makeLabel(QWidget *parent, QRect geometry, const QString &text, const QFont &font,
+                  const QColor &fg = Qt::black, const QColor &bg = Qt::transparent, bool wrap = true);

@@ -1,0 +1,12 @@
+#pragma once
+// Fonts by the names the windows use. "Arial" and "Comic Sans MS" reach Liberation Sans and
+// Comic Neue through fontconfig; "MS Sans Serif" has no such alias and is substituted here.
+#include <QFont>
+#include <QString>
+
+namespace fonts {
+void install();  // once per process, before the first window
+QFont font(const QString &family, double points, bool bold = false, bool italic = false);
+inline QFont sansSerif(double points) { return font(QStringLiteral("MS Sans Serif"), points); }
+inline QFont arial(double points) { return font(QStringLiteral("Arial"), points); }
+} // namespace fonts

@@ -1,0 +1,98 @@
+#pragma once
+// A child window of the main window, hosted in a QMdiSubWindow, with the life cycle the
+// game relies on: showing loads a window once and brings it to the front afterwards;
+// unloading a closed window does nothing; unloading stops its timers at once and
+// releases it later, never inside one of its own handlers.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <typeindex>
+#include <vector>
+
+class QMdiArea;
+class QMdiSubWindow;
+class WindowHost;
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(WindowHost &host);
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    // Called when the player closes the window from its frame; unloads by default.
+    virtual void Form_QueryUnload();
+    // Called while the window is being unloaded, after its timers have stopped.
+    virtual void Form_Unload() {}
+
+    // Frame decorations: the title bar buttons the window offers.
+    enum class Frame { Sizable, FixedWithClose, FixedNoClose, ToolNoClose, ToolSizable };
+    virtual Frame frame() const { return Frame::FixedWithClose; }
+
+    // Geometry in pixels of the main window's working area.
+    void moveTo(int x, int y);
+    void setClientSize(int w, int h);
+    void setOuterSize(int w, int h);
+    QPoint position() const;
+
+    // Enables or disables the window as a whole.
+    void setWindowEnabled(bool on);
+    bool isWindowEnabled() const;
+
+    bool isLoaded() const { return m_sub != nullptr && !m_unloading; }
+    QMdiSubWindow *subWindow() const { return m_sub; }
+    WindowHost &host() const { return m_host; }
+
+private:
+    friend class WindowHost;
+    WindowHost &m_host;
+    QMdiSubWindow *m_sub = nullptr;
+    bool m_unloading = false;
+};
+
+class WindowHost : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowHost(QMdiArea *area);
+    ~WindowHost() override;
+
+    QMdiArea *area() const { return m_area; }
+
+    template <class W> W *find() const
+    {
+        auto it = m_forms.find(std::type_index(typeid(W)));
+        return it == m_forms.end() ? nullptr : static_cast<W *>(it->second.data());
+    }
+    // Loads the window if needed (without showing it) and returns it.
+    template <class W, class Make> W *load(Make make)
+    {
+        if (W *w = find<W>())
+            return w;
+        W *w = make();
+        attach(std::type_index(typeid(W)), w);
+        return w;
+    }
+    // Loads the window if needed, shows it and brings it to the front.
+    template <class W, class Make> W *show(Make make)
+    {
+        W *w = load<W>(make);
+        present(w);
+        return w;
+    }
+    template <class W> void unload() { unload(find<W>()); }
+    void unload(Form *form);
+    void unloadAll();
+
+private:
+    void attach(std::type_index type, Form *form);
+    void present(Form *form);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void onActivated(QMdiSubWindow *sub);
+    void reap();
+
+    QMdiArea *m_area;
+    std::map<std::type_index, QPointer<Form>> m_forms;
+    QPointer<QMdiSubWindow> m_lastActive;
+    std::vector<QPointer<QMdiSubWindow>> m_graveyard;
+};

@@ -1,0 +1,225 @@
+#include "platform/Sound.h"
+#include "platform/Paths.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+struct Loaded {
+    Mix_Chunk *chunk = nullptr;
+    Mix_Music *music = nullptr;
+    int channel = -1;
+};
+} // namespace
+
+// All SDL calls happen on this one thread, in the order the windows sent them.
+struct SdlSoundSystem::Worker {
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> queue;
+    bool busy = false;
+    bool stopping = false;
+    bool audioOpen = false;
+    QString lastError;
+    std::map<int, Loaded> players;  // touched only on the worker thread
+    std::map<int, bool> playing;    // guarded by mutex, for tests
+    int nextId = 1;
+
+    void post(std::function<void()> job)
+    {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+
+    void run()
+    {
+        openAudio();
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex);
+                busy = false;
+                idle.notify_all();
+                wake.wait(lock, [&] { return stopping || !queue.empty(); });
+                if (queue.empty() && stopping)
+                    break;
+                job = std::move(queue.front());
+                queue.pop_front();
+                busy = true;
+            }
+            job();
+        }
+        for (auto &[id, l] : players)
+            release(l);
+        players.clear();
+        if (audioOpen) {
+            Mix_CloseAudio();
+            Mix_Quit();
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void openAudio()
+    {
+        SDL_SetHint(SDL_HINT_APP_NAME, "Tribulon");
+        auto tryOpen = [] {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+                return false;
+            if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                return false;
+            }
+            return true;
+        };
+        audioOpen = tryOpen();
+        if (!audioOpen) {
+            // No sound card or sound server: keep the same timing in silence.
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+            audioOpen = tryOpen();
+        }
+        if (!audioOpen) {
+            setError(QStringLiteral("audio: %1").arg(QString::fromUtf8(SDL_GetError())));
+            return;
+        }
+        Mix_Init(MIX_INIT_MID);
+        if (QFileInfo::exists(QString::fromLatin1(kSoundFont)))
+            Mix_SetSoundFonts(kSoundFont);
+    }
+
+    void setError(const QString &e)
+    {
+        std::lock_guard lock(mutex);
+        lastError = e;
+    }
+
+    void setPlaying(int id, bool on)
+    {
+        std::lock_guard lock(mutex);
+        playing[id] = on;
+    }
+
+    static void release(Loaded &l)
+    {
+        if (l.music) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(l.music);
+        }
+        if (l.chunk) {
+            if (l.channel >= 0 && Mix_GetChunk(l.channel) == l.chunk)
+                Mix_HaltChannel(l.channel);
+            Mix_FreeChunk(l.chunk);
+        }
+        l = Loaded{};
+    }
+
+    void execute(int id, const QString &file, const QString &cmd)
+    {
+        if (!audioOpen)
+            return;
+        const QString c = cmd.trimmed().toLower();
+        Loaded &l = players[id];
+        if (c == QLatin1String("open")) {
+            if (l.chunk || l.music)
+                return;  // already open: like the original control, a second open changes nothing
+            const QByteArray path = QFile::encodeName(file);
+            if (file.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive))
+                l.music = Mix_LoadMUS(path.constData());
+            else
+                l.chunk = Mix_LoadWAV(path.constData());
+            if (!l.music && !l.chunk)
+                setError(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(Mix_GetError())));
+        } else if (c == QLatin1String("play")) {
+            if (l.music) {
+                if (Mix_PlayMusic(l.music, 0) != 0)
+                    setError(QString::fromUtf8(Mix_GetError()));
+                else
+                    setPlaying(id, true);
+            } else if (l.chunk) {
+                l.channel = Mix_PlayChannel(-1, l.chunk, 0);
+                if (l.channel < 0)
+                    setError(QString::fromUtf8(Mix_GetError()));
+                else
+                    setPlaying(id, true);
+            }
+        } else if (c == QLatin1String("close")) {
+            release(l);
+            setPlaying(id, false);
+        }
+    }
+};
+
+namespace {
+class SdlPlayer : public SoundPlayer {
+public:
+    SdlPlayer(SdlSoundSystem::Worker &w, int id) : m_worker(w), m_id(id) {}
+    ~SdlPlayer() override { command(QStringLiteral("close")); }
+    void command(const QString &cmd) override
+    {
+        const int id = m_id;
+        const QString file = paths::resolve(fileName());
+        auto *w = &m_worker;
+        m_worker.post([w, id, file, cmd] { w->execute(id, file, cmd); });
+    }
+
+private:
+    SdlSoundSystem::Worker &m_worker;
+    int m_id;
+};
+} // namespace
+
+SdlSoundSystem::SdlSoundSystem()
+    : m_worker(std::make_unique<Worker>())
+{
+    m_worker->thread = std::thread([w = m_worker.get()] { w->run(); });
+}
+
+SdlSoundSystem::~SdlSoundSystem()
+{
+    {
+        std::lock_guard lock(m_worker->mutex);
+        m_worker->stopping = true;
+    }
+    m_worker->wake.notify_one();
+    m_worker->thread.join();
+}
+
+std::unique_ptr<SoundPlayer> SdlSoundSystem::createPlayer()
+{
+    std::lock_guard lock(m_worker->mutex);
+    return std::make_unique<SdlPlayer>(*m_worker, m_worker->nextId++);
+}
+
+void SdlSoundSystem::flush()
+{
+    std::unique_lock lock(m_worker->mutex);
+    m_worker->idle.wait(lock, [&] { return m_worker->queue.empty() && !m_worker->busy; });
+}
+
+QString SdlSoundSystem::lastError() const
+{
+    std::lock_guard lock(m_worker->mutex);
+    return m_worker->lastError;
+}
+
+bool SdlSoundSystem::isPlaying(int playerId) const
+{
+    std::lock_guard lock(m_worker->mutex);
+    auto it = m_worker->playing.find(playerId);
+    return it != m_worker->playing.end() && it->second;
+}

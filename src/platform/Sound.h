@@ -1,0 +1,43 @@
+#pragma once
+// One invisible sound player per window: a file name and the commands open, play and
+// close (any case). Commands return at once; nothing waits for a sound.
+#include <QString>
+#include <memory>
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    void setFileName(const QString &name) { m_fileName = name; }
+    QString fileName() const { return m_fileName; }
+    virtual void command(const QString &cmd) = 0;
+
+private:
+    QString m_fileName;
+};
+
+class SoundSystem {
+public:
+    virtual ~SoundSystem() = default;
+    virtual std::unique_ptr<SoundPlayer> createPlayer() = 0;
+};
+
+// Plays WAV effects and the MIDI title music through SDL2_mixer on a worker thread,
+// so loading a file never holds up the windows. Without an audio device it falls back
+// to SDL's silent dummy driver.
+class SdlSoundSystem : public SoundSystem {
+public:
+    SdlSoundSystem();
+    ~SdlSoundSystem() override;
+    std::unique_ptr<SoundPlayer> createPlayer() override;
+
+    // Runs every queued command; for tests and for an orderly shutdown.
+    void flush();
+    // What the worker last reported for a player (empty when all went well).
+    QString lastError() const;
+    bool isPlaying(int playerId) const;
+
+    struct Worker;
+
+private:
+    std::unique_ptr<Worker> m_worker;
+};

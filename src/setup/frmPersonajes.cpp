@@ -1,0 +1,135 @@
+#include "setup/frmPersonajes.h"
+
+#include "data/Media.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Sound.h"
+#include "shell/MDITribulon.h"
+#include "single/frmJuegoSencillo.h"
+
+#include <QPushButton>
+#include <QStatusBar>
+
+frmPersonajes::frmPersonajes(MDITribulon &mdi)
+    : Form(mdi.host())
+    , MMAplauso(mdi.newSoundPlayer())
+    , m_mdi(mdi)
+{
+    setWindowTitle(QStringLiteral("Pernonajes"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    const QFont small = fonts::sansSerif(9.75);
+
+    imgFondo = new ImageBox(this, QRect(8, 8, 609, 385), ImageBox::Mode::Natural);
+    lblpersonajes = makeLabel(this, QRect(176, 24, 244, 28), QStringLiteral("ELIJA A UN PERSONAJE"), fonts::arial(15.75),
+                              Qt::white, Qt::black, false);
+    lblParticipante = makeLabel(this, QRect(496, 40, 68, 17), QStringLiteral("Participante "), small, Qt::white, Qt::black, false);
+    cboPersonajes = new QComboBox(this);
+    cboPersonajes->setObjectName(QStringLiteral("cboPersonajes"));
+    cboPersonajes->setGeometry(352, 88, 153, 21);
+    cboPersonajes->setFont(small);
+    cboPersonajes->setPlaceholderText(QStringLiteral("Elija a un personaje"));
+    cboPersonajes->setAccessibleName(QStringLiteral("Personaje"));
+    connect(cboPersonajes, &QComboBox::activated, this, &frmPersonajes::cboPersonajes_Click);
+    imgPersonaje = new ImageBox(this, QRect(72, 128, 169, 193));
+    imgPersonaje->setBorder(true);
+    lblNombre = makeLabel(this, QRect(256, 128, 52, 16), QStringLiteral("Nombre:"), small, Qt::white, Qt::black, false);
+    auto box = [&](QRect r, const QString &name) {
+        auto *t = new QLineEdit(this);
+        t->setGeometry(r);
+        t->setFont(small);
+        t->setReadOnly(true);
+        t->setAccessibleName(name);
+        return t;
+    };
+    txtNombre = box(QRect(336, 128, 201, 27), QStringLiteral("Nombre"));
+    lblOrigen = makeLabel(this, QRect(256, 160, 43, 16), QStringLiteral("Origen:"), small, Qt::white, Qt::black, false);
+    txtOrigen = box(QRect(336, 160, 201, 27), QStringLiteral("Origen"));
+    lblDescripcion = makeLabel(this, QRect(256, 192, 72, 16), QStringLiteral("Descripción"), small, Qt::white, Qt::black, false);
+    txtDescripcion = new QPlainTextEdit(this);
+    txtDescripcion->setGeometry(336, 192, 201, 121);
+    txtDescripcion->setFont(small);
+    txtDescripcion->setReadOnly(true);
+    txtDescripcion->setAccessibleName(QStringLiteral("Descripción"));
+    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdAceptar->setGeometry(464, 352, 81, 33);
+    cmdAceptar->setFont(small);
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmPersonajes::cmdAceptar_Click);
+    setClientSize(623, 398);
+}
+
+frmPersonajes::~frmPersonajes() = default;
+
+void frmPersonajes::Form_Load()
+{
+    setClientSize(623, 398);
+    moveTo(0, 0);
+    m_mdi.staJuego->setEnabled(true);
+    m_mdi.staJuego->show();
+    imgFondo->setPicture(m_mdi.imlPersonajes().pic(QStringLiteral("fondo")));
+    imgPersonaje->setPicture(QPixmap());
+    m_mdi.mnuJuegoPuntajes->setEnabled(true);
+    m_mdi.mnuJuegoReiniciarJuego->setEnabled(false);
+
+    TableCursor &rst = *m_mdi.rstPersonajes;
+    rst.selectIndex(QStringLiteral("pkPersonajes"));
+    rst.moveFirst();
+    for (int i = 0; i < 24; ++i) {
+        cboPersonajes->addItem(rst.field(QStringLiteral("NombrePer")).toString());
+        rst.moveNext();
+    }
+    cboPersonajes->setCurrentIndex(-1);
+    m_mdi.setPanel(QStringLiteral("Estado"), QStringLiteral("Selección de personajes"));
+    m_mdi.setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugador: "));
+}
+
+void frmPersonajes::cboPersonajes_Click()
+{
+    const QString name = cboPersonajes->currentText();
+    if (cboPersonajes->currentIndex() < 0)
+        return;
+    TableCursor &rst = *m_mdi.rstPersonajes;
+    rst.selectIndex(QStringLiteral("NombrePer"));
+    rst.seek(name);
+    intIdPersonaje = qint16(rst.field(QStringLiteral("IDPersonaje")).toInt());
+    imgPersonaje->setPicture(m_mdi.imlPersonajes().pic(intIdPersonaje));
+    txtNombre->setText(name);
+    txtOrigen->setText(rst.field(QStringLiteral("Nacionalidad")).toString());
+    txtDescripcion->setPlainText(rst.field(QStringLiteral("Descripcion")).toString());
+}
+
+void frmPersonajes::cmdAceptar_Click()
+{
+    if (m_accepting)
+        return;
+    if (cboPersonajes->currentIndex() < 0) {
+        m_mdi.dialogs().message(QStringLiteral("No ha elejido a su personaje"), MsgIcon::Critical);
+        return;
+    }
+    m_accepting = true;
+    MMAplauso->setFileName(m_mdi.programFile(media::kMusicaAplausoPersonajes));
+    MMAplauso->command(QStringLiteral("Open"));
+    MMAplauso->command(QStringLiteral("Play"));
+    const qint16 picture = intIdPersonaje;
+
+    const QString proposed = m_mdi.rstPersonajes->field(QStringLiteral("NombrePer")).toString();
+    QString name;
+    for (;;) {
+        name = m_mdi.dialogs().input(QStringLiteral("Escriba su nombre"), proposed, MDITribulon::kMaxNombre);
+        if (!name.isEmpty())
+            break;
+        m_mdi.dialogs().message(QStringLiteral("Escriba su nombre porfavor"), MsgIcon::Critical);
+    }
+    m_mdi.intPersonaje1 = picture;
+    m_mdi.strPersonaje1 = name;
+    if (m_mdi.bolRed) {
+        // The two-player connection window comes with the serial link.
+        m_mdi.dialogs().message(QStringLiteral("El juego en red todavía no está disponible en esta versión."), MsgIcon::Exclamation);
+    } else {
+        m_mdi.show<frmJuegoSencillo>();
+    }
+    m_accepting = false;
+    host().unload(this);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Character and name selection: the start of every game. The player picks one of the 24
+// characters, sees its picture, origin and description, accepts and types a name.
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+class MDITribulon;
+class SoundPlayer;
+
+class frmPersonajes : public Form {
+    Q_OBJECT
+public:
+    explicit frmPersonajes(MDITribulon &mdi);
+    ~frmPersonajes() override;
+    void Form_Load() override;
+    Frame frame() const override { return Frame::FixedNoClose; }
+
+    void cboPersonajes_Click();
+    void cmdAceptar_Click();
+
+    qint16 intIdPersonaje = 0;
+
+    ImageBox *imgFondo;
+    QLabel *lblpersonajes;
+    QLabel *lblParticipante;
+    QComboBox *cboPersonajes;
+    ImageBox *imgPersonaje;
+    QLabel *lblNombre;
+    QLineEdit *txtNombre;
+    QLabel *lblOrigen;
+    QLineEdit *txtOrigen;
+    QLabel *lblDescripcion;
+    QPlainTextEdit *txtDescripcion;
+    QPushButton *cmdAceptar;
+    std::unique_ptr<SoundPlayer> MMAplauso;
+
+private:
+    MDITribulon &m_mdi;
+    bool m_accepting = false;
+};

@@ -1,0 +1,63 @@
+#include "shell/frmAyuda.h"
+
+#include "platform/Fonts.h"
+#include "shell/MDITribulon.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+frmAyuda::frmAyuda(MDITribulon &mdi)
+    : Form(mdi.host())
+{
+    setWindowTitle(QStringLiteral("Ayuda"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    txtAyuda = new QPlainTextEdit(this);
+    txtAyuda->setObjectName(QStringLiteral("txtAyuda"));
+    txtAyuda->setFont(fonts::sansSerif(9.75));
+    txtAyuda->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAyuda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtAyuda->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtAyuda->setReadOnly(true);
+    txtAyuda->setAccessibleName(QStringLiteral("Ayuda"));
+    layout->addWidget(txtAyuda);
+    resize(369, 289);
+}
+
+QString frmAyuda::helpText()
+{
+    const QStringList lines = {
+        QStringLiteral("TRIBULON!"),
+        QString(),
+        QStringLiteral("REQUERIMIENTOS DEL SISTEMA"),
+        QStringLiteral("Windows 98, ME, XP (recomendado)"),
+        QStringLiteral("Procesador: Pentium III, 500 Mhz o mejor"),
+        QStringLiteral("Memoria: 64 MB en RAM"),
+        QStringLiteral("Altavoces"),
+        QString(),
+        QStringLiteral("MODO DE JUEGO"),
+        QStringLiteral("Se tienen dos opciones de juego; la primera opción es el juego sencillo en el que participa un solo "
+                       "jugador, la segunda opción es el juego en red para dos jugadores."),
+        QStringLiteral("El modo sencillo se juega contra el tiempo por ser un solo jugador, por esta razón en esta modalidad "
+                       "se modifica la tabla de posiciones que contiene el juego. La tabla de posiciones no se modifica cuando "
+                       "es juego en red."),
+        QStringLiteral("En juego en red se selecciona el puerto en serie que se va a utilizar. Al establecer la comunicación "
+                       "en la barra de estado se muestra cual de los dos jugadores escoge la categoría."),
+        QStringLiteral("Cuando se selecciona una pregunta esta aparece en ambas computadoras, el primer jugador que presione "
+                       "alguna tecla obtendrá el turno para contestar la pregunta. Cuando un jugador obtiene el turno, de la "
+                       "pantalla del otro jugador desaparece la pregunta y no se le permite seleccionar nada hasta que el "
+                       "jugador en turno conteste.")
+            + QStringLiteral(" Si el jugador en turno contesta bien la pregunta puede seleccionar otra pregunta sino, el turno "
+                             "pasa a ser del segundo jugador y este es el que seleccionara."),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void frmAyuda::Form_Load()
+{
+    setOuterSize(379, 325);
+    moveTo(0, 0);
+    QString shown = helpText();
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    txtAyuda->setPlainText(shown);
+}

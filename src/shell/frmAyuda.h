@@ -1,0 +1,19 @@
+#pragma once
+// The help window: requirements and the rules of both game modes in a scrolling text box.
+#include "platform/Form.h"
+
+class MDITribulon;
+class QPlainTextEdit;
+
+class frmAyuda : public Form {
+    Q_OBJECT
+public:
+    explicit frmAyuda(MDITribulon &mdi);
+    void Form_Load() override;
+    Frame frame() const override { return Frame::ToolSizable; }
+
+    // The help text, its lines joined by CR LF.
+    static QString helpText();
+
+    QPlainTextEdit *txtAyuda;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// The honour roll: the ten best single-player results, best first, inside a ring of 64
+// lamps with one running light.
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+
+class MDITribulon;
+
+class frmRecord : public Form {
+    Q_OBJECT
+public:
+    static constexpr int kLamps = 64;
+
+    explicit frmRecord(MDITribulon &mdi);
+    void Form_Load() override;
+    Frame frame() const override { return Frame::ToolNoClose; }
+
+    static QPoint lampPosition(int i);
+    void tmrLuz_Timer();
+    void cmdAceptar_Click();
+    int litLamp() const;
+
+    ImageBox *imgFondo;
+    QLabel *lblEncabezado;
+    QWidget *lin1;
+    QLabel *lblNombre;
+    QLabel *lblPunta0;
+    std::array<QLabel *, 10> lblJugador{};
+    std::array<QLabel *, 10> lblPuntaje{};
+    QPushButton *cmdAceptar;
+    std::array<Lamp *, kLamps> shpCirculo{};
+    QTimer tmrLuz;
+
+private:
+    MDITribulon &m_mdi;
+};

@@ -1,0 +1,65 @@
+#include "single/frmRespuesta.h"
+
+#include "data/Media.h"
+#include "platform/Fonts.h"
+#include "platform/Sound.h"
+#include "shell/MDITribulon.h"
+
+const frmRespuesta::Kind frmRespuesta::kCorrecto{QStringLiteral("Correcto"), media::kMusicaAplauso, media::List::AniCorre};
+const frmRespuesta::Kind frmRespuesta::kIncorrecto{QStringLiteral("Incorrecto"), media::kMusicaBano, media::List::AniInco};
+
+frmRespuesta::frmRespuesta(MDITribulon &mdi, const Kind &kind)
+    : Form(mdi.host())
+    , MMSonido(mdi.newSoundPlayer())
+    , imlAni(kind.pictures)
+    , m_mdi(mdi)
+    , m_kind(kind)
+{
+    setWindowTitle(kind.caption);
+    imgImagen = new ImageBox(this, QRect(0, 0, 600, 415), ImageBox::Mode::Natural);
+    picfoto = new ImageBox(this, QRect(16, 16, 153, 153), ImageBox::Mode::Natural);
+    picfoto->setAccessibleName(kind.caption);
+    cmdAceptar = new GraphicButton(this, QRect(184, 64, 105, 25), QStringLiteral("Aceptar"));
+    cmdAceptar->setFont(fonts::sansSerif(9.75));
+    connect(cmdAceptar, &QAbstractButton::clicked, this, &frmRespuesta::cmdAceptar_Click);
+    Timer2.setTimerType(Qt::PreciseTimer);
+    Timer2.setInterval(100);
+    connect(&Timer2, &QTimer::timeout, this, &frmRespuesta::Timer2_Timer);
+    setClientSize(301, 180);
+}
+
+frmRespuesta::~frmRespuesta() = default;
+
+void frmRespuesta::Form_Load()
+{
+    intCuadro = 0;
+    intCuenta = 0;
+    moveTo(300, 267);
+    MMSonido->setFileName(m_mdi.programFile(m_kind.sound));
+    MMSonido->command(QStringLiteral("Open"));
+    MMSonido->command(QStringLiteral("Play"));
+    imgImagen->setPicture(imlAni.pic(QStringLiteral("fondo")));
+    cmdAceptar->setPicture(imlAni.pic(QStringLiteral("boton")));
+    cmdAceptar->setFocus();
+    Timer2.start();
+}
+
+void frmRespuesta::Timer2_Timer()
+{
+    ++intCuadro;
+    picfoto->setPicture(imlAni.pic(intCuadro));
+    if (intCuadro == 7)
+        intCuadro = 0;
+    ++intCuenta;
+    if (intCuenta == kTicksHastaAceptar)
+        cmdAceptar_Click();
+}
+
+void frmRespuesta::cmdAceptar_Click()
+{
+    if (m_accepted)
+        return;
+    m_accepted = true;
+    Timer2.stop();
+    Aceptar();
+}

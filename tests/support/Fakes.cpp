@@ -1,0 +1,56 @@
+#include "support/Fakes.h"
+
+MsgResult FakeDialogs::message(const QString &text, MsgIcon icon, MsgButtons buttons)
+{
+    messages.push_back({text, icon, buttons});
+    if (whileShown)
+        whileShown();
+    if (answers.empty())
+        return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+    const MsgResult r = answers.front();
+    answers.pop_front();
+    return r;
+}
+
+QString FakeDialogs::input(const QString &prompt, const QString &defaultText, int maxLength)
+{
+    prompts << prompt;
+    promptDefaults << defaultText;
+    if (whileShown)
+        whileShown();
+    if (inputs.empty())
+        return defaultText.left(maxLength);
+    const QString r = inputs.front();
+    inputs.pop_front();
+    return r.left(maxLength);
+}
+
+QStringList FakeDialogs::texts() const
+{
+    QStringList t;
+    for (const auto &m : messages)
+        t << m.text;
+    return t;
+}
+
+struct FakeSound::Player : SoundPlayer {
+    explicit Player(FakeSound &s) : sound(s) {}
+    void command(const QString &cmd) override { sound.log << fileName() + QLatin1Char('|') + cmd; }
+    FakeSound &sound;
+};
+
+std::unique_ptr<SoundPlayer> FakeSound::createPlayer()
+{
+    return std::make_unique<Player>(*this);
+}
+
+QStringList FakeSound::commandsFor(const QString &suffix) const
+{
+    QStringList out;
+    for (const QString &entry : log) {
+        const int bar = entry.lastIndexOf(QLatin1Char('|'));
+        if (entry.left(bar).endsWith(suffix, Qt::CaseInsensitive))
+            out << entry.mid(bar + 1);
+    }
+    return out;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Test stand-ins for the platform services: scripted dialogs and recording sound players.
+#include "platform/Dialogs.h"
+#include "platform/Sound.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct ShownMessage {
+    QString text;
+    MsgIcon icon;
+    MsgButtons buttons;
+};
+
+class FakeDialogs : public Dialogs {
+public:
+    MsgResult message(const QString &text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok) override;
+    QString input(const QString &prompt, const QString &defaultText, int maxLength) override;
+
+    // Answers for the next boxes and prompts, in order. Without a scripted answer a
+    // message box answers Ok/Yes and a prompt accepts its default text.
+    std::deque<MsgResult> answers;
+    std::deque<QString> inputs;
+    // Run while a box is up, as the nested event loop of a real box would.
+    std::function<void()> whileShown;
+
+    std::vector<ShownMessage> messages;
+    QStringList prompts;
+    QStringList promptDefaults;
+    QStringList texts() const;
+};
+
+class FakeSound : public SoundSystem {
+public:
+    struct Player;
+    std::unique_ptr<SoundPlayer> createPlayer() override;
+    // Every command sent by any player: "<file name>|<command>".
+    QStringList log;
+    // Commands sent to players whose file ends with `suffix`.
+    QStringList commandsFor(const QString &suffix) const;
+};

@@ -1,0 +1,49 @@
+#include "support/TestGame.h"
+
+#include "platform/Fonts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+QString builtDatabase()
+{
+    return QStringLiteral(TRIBULON_RUNTIME_DIR "/Tablas/Juego.db");
+}
+
+void copyBuiltDatabase(const QString &path)
+{
+    QFile::remove(path);
+    if (!QFile::copy(builtDatabase(), path))
+        qFatal("cannot copy the game database to %s", qPrintable(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TestGame::TestGame(std::uint64_t seed, const QString &database)
+    : random(seed)
+{
+    fonts::install();
+    QDir(m_dir.path()).mkpath(QStringLiteral("Tablas"));
+    const QString db = databasePath();
+    if (database.isEmpty())
+        copyBuiltDatabase(db);
+    else
+        QFile::copy(database, db);
+    m_platform = std::make_unique<Platform>(Platform{dialogs, sound, random, m_dir.path(), [this](int s) { quitStatus = s; }});
+    auto gdb = std::make_unique<GameDatabase>();
+    QString error;
+    if (!gdb->open(db, &error))
+        qFatal("cannot open %s: %s", qPrintable(db), qPrintable(error));
+    m_mdi = std::make_unique<MDITribulon>(*m_platform, std::move(gdb));
+    m_mdi->resize(1024, 768);
+}
+
+TestGame::~TestGame()
+{
+    m_mdi.reset();
+}
+
+QString TestGame::databasePath() const
+{
+    return m_dir.path() + QStringLiteral("/Tablas/Juego.db");
+}

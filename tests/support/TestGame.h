@@ -1,0 +1,37 @@
+#pragma once
+// One complete game for a test: a temporary copy of the real game database and Musica
+// folder, fake dialogs and sound, a fixed random seed, and the main window.
+#include "support/Fakes.h"
+
+#include "platform/Platform.h"
+#include "shell/MDITribulon.h"
+
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+
+class TestGame {
+public:
+    // `database` replaces the built game database when given.
+    explicit TestGame(std::uint64_t seed = 12345, const QString &database = QString());
+    ~TestGame();
+
+    MDITribulon &mdi() { return *m_mdi; }
+    FakeDialogs dialogs;
+    FakeSound sound;
+    Random random;
+    std::optional<int> quitStatus;
+
+    QString folder() const { return m_dir.path(); }
+    QString databasePath() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Platform> m_platform;
+    std::unique_ptr<MDITribulon> m_mdi;
+};
+
+// The built game database and run-time folder.
+QString builtDatabase();
+// Copies the built database to `path`.
+void copyBuiltDatabase(const QString &path);

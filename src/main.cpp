@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/Sound.h"
 #include "shell/MDITribulon.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,22 +22,9 @@ int main(int argc, char **argv)
 
     QtDialogs dialogs;
     const QString folder = paths::programFolder();
-    QString dbPath;
-    const QStringList problems = GameDatabase::prepare(folder, &dbPath);
-    if (!problems.isEmpty()) {
-        QStringList shown = problems.mid(0, 12);
-        if (problems.size() > shown.size())
-            shown << QStringLiteral("… y %1 problemas más.").arg(problems.size() - shown.size());
-        dialogs.message(QStringLiteral("La base de datos del juego no se puede usar:\n\n%1").arg(shown.join(QLatin1Char('\n'))),
-                        MsgIcon::Critical);
+    auto db = openGameDatabase(folder, dialogs);
+    if (!db)
         return 1;
-    }
-    auto db = std::make_unique<GameDatabase>();
-    QString error;
-    if (!db->open(dbPath, &error)) {
-        dialogs.message(QStringLiteral("No se puede abrir la base de datos del juego:\n%1").arg(error), MsgIcon::Critical);
-        return 1;
-    }
 
     SdlSoundSystem sound;
     Random random = Random::fromClock();

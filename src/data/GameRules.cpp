@@ -211,7 +211,10 @@ QStringList checkRules(const GameData &d)
         for (int key = 1; key <= n - 1; ++key) {
             auto it = categorias.find(key);
             if (it == categorias.end()) {
-                at(d.categoriasWhere, QStringLiteral("falta la categoría con clave %1 (las claves del 1 al %2 deben existir).").arg(key).arg(n - 1));
+                // Point at the row where the gap shows: the next key present.
+                auto after = categorias.upper_bound(key);
+                at(after != categorias.end() ? after->second->where : d.categoriasWhere,
+                   QStringLiteral("falta la categoría con clave %1 (las claves del 1 al %2 deben existir).").arg(key).arg(n - 1));
                 continue;
             }
             const Categoria &c = *it->second;

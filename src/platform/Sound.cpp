@@ -35,7 +35,6 @@ struct SdlSoundSystem::Worker {
     bool audioOpen = false;
     QString lastError;
     std::map<int, Loaded> players;  // touched only on the worker thread
-    std::map<int, bool> playing;    // guarded by mutex, for tests
     int nextId = 1;
 
     void post(std::function<void()> job)
@@ -108,12 +107,6 @@ struct SdlSoundSystem::Worker {
         lastError = e;
     }
 
-    void setPlaying(int id, bool on)
-    {
-        std::lock_guard lock(mutex);
-        playing[id] = on;
-    }
-
     static void release(Loaded &l)
     {
         if (l.music) {
@@ -148,18 +141,13 @@ struct SdlSoundSystem::Worker {
             if (l.music) {
                 if (Mix_PlayMusic(l.music, 0) != 0)
                     setError(QString::fromUtf8(Mix_GetError()));
-                else
-                    setPlaying(id, true);
             } else if (l.chunk) {
                 l.channel = Mix_PlayChannel(-1, l.chunk, 0);
                 if (l.channel < 0)
                     setError(QString::fromUtf8(Mix_GetError()));
-                else
-                    setPlaying(id, true);
             }
         } else if (c == QLatin1String("close")) {
             release(l);
-            setPlaying(id, false);
         }
     }
 };
@@ -217,9 +205,3 @@ QString SdlSoundSystem::lastError() const
     return m_worker->lastError;
 }
 
-bool SdlSoundSystem::isPlaying(int playerId) const
-{
-    std::lock_guard lock(m_worker->mutex);
-    auto it = m_worker->playing.find(playerId);
-    return it != m_worker->playing.end() && it->second;
-}

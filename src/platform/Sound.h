@@ -34,7 +34,6 @@ public:
     void flush();
     // What the worker last reported for a player (empty when all went well).
     QString lastError() const;
-    bool isPlaying(int playerId) const;
 
     struct Worker;
 

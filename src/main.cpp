@@ -1,6 +1,7 @@
 // Tribulon: a quiz game for one player, or two players on two computers joined by a
 // serial cable.
 #include "data/GameDatabase.h"
+#include "data/Media.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
@@ -17,7 +18,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tribulon"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tribulon")));
+    media::ensureResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tribulon.svg")));
     fonts::install();
 
     QtDialogs dialogs;

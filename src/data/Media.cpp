@@ -91,7 +91,7 @@ QMap<List, PictureListSpec> build()
 
 } // namespace
 
-const PictureListSpec &spec(List list)
+const PictureListSpec &info(List list)
 {
     static const QMap<List, PictureListSpec> all = build();
     return *all.find(list);

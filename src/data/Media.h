@@ -28,7 +28,7 @@ enum class List {
     Base, Luz2, Personajes, Juego, JuegoRed, Calaca, AniCorre, AniInco, Fuego, Red, Acerca
 };
 
-const PictureListSpec &spec(List list);
+const PictureListSpec &info(List list);
 std::vector<List> allLists();
 
 // Registers the compiled-in artwork (done by resourcePath as well).

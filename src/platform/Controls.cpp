@@ -99,7 +99,10 @@ void GraphicButton::paintEvent(QPaintEvent *)
     }
     if (!text().isEmpty()) {
         p.setFont(font());
-        p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(128, 128, 128));
+        // A disabled window leaves its buttons looking as they were; only a button that is
+        // itself disabled greys its caption.
+        const bool greyed = testAttribute(Qt::WA_ForceDisabled);
+        p.setPen(greyed ? QColor(128, 128, 128) : palette().color(QPalette::Active, QPalette::ButtonText));
         QRect tr = r.adjusted(4, 3, -4, -3);
         if (down)
             tr.translate(1, 1);

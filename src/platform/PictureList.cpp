@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 PictureList::PictureList(media::List list)
-    : m_spec(&media::spec(list))
+    : m_spec(&media::info(list))
 {
     m_pictures.reserve(m_spec->entries.size());
     for (const auto &e : m_spec->entries) {

@@ -19,7 +19,7 @@ public:
     // Number of the entry whose picture is `p` (same object), 0 when none.
     int numberOf(const QPixmap &p, int first, int last) const;
 
-    const media::PictureListSpec &spec() const { return *m_spec; }
+    const media::PictureListSpec &info() const { return *m_spec; }
 
     static QPixmap render(const QString &resource, QSize size);
 

@@ -55,8 +55,10 @@ frmJuegoSencillo::frmJuegoSencillo(MDITribulon &mdi)
     Line1->setPalette(white);
     imgPanel = new ImageBox(this, QRect(632, 176, 145, 137));
     imgParticipante = new ImageBox(this, QRect(640, 112, 129, 83));
-    lblPunt = makeLabel(this, QRect(664, 192, 73, 17), QStringLiteral("$ 0000.00"), fonts::arial(12.75), Qt::white,
+    // 73 px are too narrow for "$ 0000.00" in this font: same centre, room for the text.
+    lblPunt = makeLabel(this, QRect(652, 192, 97, 19), QStringLiteral("$ 0000.00"), fonts::arial(12.75), Qt::white,
                         Qt::transparent, false);
+    lblPunt->setAlignment(Qt::AlignCenter);
     lblPunt->setAccessibleName(QStringLiteral("Puntaje"));
     txtNombre = new QLineEdit(this);
     txtNombre->setGeometry(632, 328, 145, 25);
@@ -64,6 +66,9 @@ frmJuegoSencillo::frmJuegoSencillo(MDITribulon &mdi)
     txtNombre->setReadOnly(true);
     txtNombre->setFocusPolicy(Qt::NoFocus);
     txtNombre->setAccessibleName(QStringLiteral("Jugador"));
+    QPalette namePal = txtNombre->palette();
+    namePal.setColor(QPalette::Disabled, QPalette::Text, namePal.color(QPalette::Active, QPalette::Text));
+    txtNombre->setPalette(namePal);
     imgMini = new ImageBox(this, QRect(232, 424, 127, 36), ImageBox::Mode::Natural);
     // Draw order: background, grid, then the side panel with the score on top.
     imgPreguntas->lower();

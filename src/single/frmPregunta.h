@@ -20,6 +20,8 @@ public:
     explicit frmPregunta(MDITribulon &mdi);
     void Form_Load() override;
     void Form_Activate() override;
+    // Left by an answer or by the time-out; a close box would leave the board disabled.
+    Frame frame() const override { return Frame::FixedNoClose; }
 
     void tmrcontesta_Timer();
     void tmrCalaca_Timer();
@@ -35,8 +37,8 @@ public:
     std::array<QLabel *, 4> lblRes{};
     QProgressBar *pbrAvance;
     QStatusBar *staPregunta;
-    QTimer tmrcontesta;
-    QTimer tmrCalaca;
+    QTimer tmrcontesta{this};  // children, so that unloading stops them at once
+    QTimer tmrCalaca{this};
     PictureList imlcalaca{media::List::Calaca};
 
 private:

@@ -61,6 +61,28 @@ void Lamp::paintEvent(QPaintEvent *)
     p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
+int stepLampRing(Lamp *const *lamps, int count)
+{
+    int lit = 0;
+    while (lit < count && !lamps[lit]->isLit())
+        ++lit;
+    if (lit == count)
+        lit = count - 1;  // none lit: the ring starts again at the first lamp
+    const int next = (lit == count - 1) ? 0 : lit + 1;
+    lamps[next]->setFill(Lamp::kOn);
+    if (lit != next)
+        lamps[lit]->setFill(Lamp::kOff);
+    return next;
+}
+
+void setBackground(QWidget *w, const QColor &c)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+}
+
 GraphicButton::GraphicButton(QWidget *parent, QRect geometry, const QString &caption)
     : QAbstractButton(parent)
 {

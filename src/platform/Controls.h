@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 // A picture control: shows a picture stretched to its size or at the picture's own size
@@ -44,6 +45,23 @@ protected:
 private:
     QColor m_fill = kOff;
 };
+
+// A ring of lamps with one lit: lights the lamp after the lit one (the first after the last)
+// and darkens the lit one. Returns the number of the lamp now lit.
+int stepLampRing(Lamp *const *lamps, int count);
+
+// Fills a widget's background with a plain colour.
+void setBackground(QWidget *w, const QColor &c);
+
+// A timer of the given interval in milliseconds, as precise as the system allows, calling
+// `tick` on the receiver.
+template <class Receiver>
+void setUpTimer(QTimer &timer, int ms, Receiver *receiver, void (Receiver::*tick)())
+{
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(ms);
+    QObject::connect(&timer, &QTimer::timeout, receiver, tick);
+}
 
 // A graphical-style button: background colour, a picture centred (and clipped) behind the
 // caption, a raised bevel that sinks when pressed, a focus rectangle.

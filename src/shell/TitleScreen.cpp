@@ -7,10 +7,7 @@ TitleScreen::TitleScreen(QWidget *parent, SoundPlayer &music)
     , m_music(music)
 {
     setObjectName(QStringLiteral("picPresentacion"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(64, 64, 64));
-    setPalette(pal);
+    setBackground(this, QColor(64, 64, 64));
     setFixedHeight(kHeight);
 
     imgPrincipal = new ImageBox(this, QRect(40, 24, 713, 473));
@@ -27,12 +24,8 @@ TitleScreen::TitleScreen(QWidget *parent, SoundPlayer &music)
     cmdSonido->setFocusPolicy(Qt::TabFocus);
     connect(cmdSonido, &QAbstractButton::clicked, this, &TitleScreen::cmdSonido_Click);
 
-    tmrLuz.setTimerType(Qt::PreciseTimer);
-    tmrLuz.setInterval(10);
-    connect(&tmrLuz, &QTimer::timeout, this, &TitleScreen::tmrLuz_Timer);
-    tmrLuz2.setTimerType(Qt::PreciseTimer);
-    tmrLuz2.setInterval(50);
-    connect(&tmrLuz2, &QTimer::timeout, this, &TitleScreen::tmrLuz2_Timer);
+    setUpTimer(tmrLuz, 10, this, &TitleScreen::tmrLuz_Timer);
+    setUpTimer(tmrLuz2, 50, this, &TitleScreen::tmrLuz2_Timer);
 }
 
 void TitleScreen::start()
@@ -62,12 +55,7 @@ QPoint TitleScreen::lampPosition(int n)
 
 void TitleScreen::tmrLuz_Timer()
 {
-    // The lit lamp is kept rather than searched for; exactly one lamp is ever lit.
-    const int i = m_lit;
-    const int next = (i == kLamps - 1) ? 0 : i + 1;
-    shpLuz[size_t(next)]->setFill(Lamp::kOn);
-    shpLuz[size_t(i)]->setFill(Lamp::kOff);
-    m_lit = next;
+    stepLampRing(shpLuz.data(), kLamps);
 }
 
 int TitleScreen::litLamp() const

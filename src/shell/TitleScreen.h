@@ -46,5 +46,4 @@ public:
 private:
     void setSwitchFace(bool musicOn);
     SoundPlayer &m_music;
-    int m_lit = 0;
 };

@@ -39,6 +39,7 @@ private slots:
     void brokenDatabases_data();
     void brokenDatabases();
     void indexesAreRealObjects();
+    void accessDatabaseIsImportedOnce();
 };
 
 void TestGameDatabase::builtDatabaseIsFine()
@@ -157,6 +158,37 @@ void TestGameDatabase::indexesAreRealObjects()
     while (q.next())
         names << q.value(0).toString();
     QCOMPARE(names, QStringList({"NombrePer", "PreguntasIdCategoria", "pkCategorias", "pkPersonajes", "pkPreguntas", "pkRecord"}));
+}
+
+void TestGameDatabase::accessDatabaseIsImportedOnce()
+{
+    // An older installation left Tablas/Juego.mdb and no Juego.db: the game imports it and
+    // checks the result. This Access file is no game database, so the check then complains.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Tablas"));
+    QVERIFY(QFile::copy(QStringLiteral(TRIBULON_SHARED_DIR "/jet/nwind.mdb"), dir.path() + QStringLiteral("/Tablas/JUEGO.MDB")));
+    FakeDialogs dialogs;
+    QVERIFY(!openGameDatabase(dir.path(), dialogs));
+    QVERIFY(QFile::exists(dir.path() + QStringLiteral("/Tablas/Juego.db")));
+    QCOMPARE(dialogs.messages.size(), size_t(1));
+    QVERIFY(dialogs.messages[0].text.contains(QStringLiteral("Falta la tabla Personajes")));
+    QVERIFY(!dialogs.messages[0].text.contains(QStringLiteral("importar")));
+    // The imported file stays; the next start checks it without importing again.
+    const QDateTime imported = QFileInfo(dir.path() + QStringLiteral("/Tablas/Juego.db")).lastModified();
+    QVERIFY(!openGameDatabase(dir.path(), dialogs));
+    QCOMPARE(QFileInfo(dir.path() + QStringLiteral("/Tablas/Juego.db")).lastModified(), imported);
+
+    // An Access file that cannot be read is reported as such.
+    QTemporaryDir bad;
+    QDir(bad.path()).mkpath(QStringLiteral("Tablas"));
+    QFile junk(bad.path() + QStringLiteral("/Tablas/Juego.mdb"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("esto no es una base de datos de Access");
+    junk.close();
+    FakeDialogs again;
+    QVERIFY(!openGameDatabase(bad.path(), again));
+    QVERIFY(again.messages[0].text.contains(QStringLiteral("No se pudo importar")));
+    QVERIFY(!QFile::exists(bad.path() + QStringLiteral("/Tablas/Juego.db")));
 }
 
 QTEST_MAIN(TestGameDatabase)

@@ -1,0 +1,68 @@
+// How long the player waits: the start-up check of the game database, opening the main
+// window, loading the character window, drawing a board and loading a question.
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_game
+#include "support/TestGame.h"
+
+#include "data/GameRules.h"
+#include "setup/frmPersonajes.h"
+#include "single/frmJuegoSencillo.h"
+#include "single/frmPregunta.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+void measure(const char *what, int runs, const std::function<void()> &work)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    QTextStream(stdout) << QStringLiteral("%1: median %2 ms, best %3 ms, worst %4 ms (%5 runs)\n")
+                               .arg(QLatin1String(what), -34)
+                               .arg(ms[ms.size() / 2], 0, 'f', 2)
+                               .arg(ms.front(), 0, 'f', 2)
+                               .arg(ms.back(), 0, 'f', 2)
+                               .arg(runs);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    measure("start-up check of the database", 20, [] { gamedb::checkDatabase(builtDatabase()); });
+    measure("main window with title screen", 10, [] { TestGame g; });
+
+    TestGame g;
+    g.mdi().mnuJuegoIniciar->trigger();
+    measure("character window (24 portraits)", 10, [&] {
+        g.mdi().unload<frmPersonajes>();
+        g.mdi().show<frmPersonajes>();
+    });
+    frmPersonajes *p = g.mdi().find<frmPersonajes>();
+    p->cboPersonajes->setCurrentIndex(0);
+    p->cboPersonajes_Click();
+    p->cmdAceptar_Click();
+    measure("board: load and draw", 50, [&] {
+        g.mdi().unload<frmJuegoSencillo>();
+        g.mdi().show<frmJuegoSencillo>();
+    });
+    frmJuegoSencillo *board = g.mdi().find<frmJuegoSencillo>();
+    for (int i = 0; i < 36; ++i)
+        board->tmrmuestra_Timer();
+    measure("question window: load and shuffle", 50, [&] {
+        g.mdi().unload<frmPregunta>();
+        board->setWindowEnabled(true);
+        board->intPregSelec = board->preguntaEn(0);
+        g.mdi().show<frmPregunta>();
+    });
+    return 0;
+}

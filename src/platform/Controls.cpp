@@ -128,9 +128,16 @@ void GraphicButton::paintEvent(QPaintEvent *)
         QRect tr = r.adjusted(4, 3, -4, -3);
         if (down)
             tr.translate(1, 1);
-        QString caption = text();
-        caption.remove(QLatin1Char('&'));
-        p.drawText(tr, Qt::AlignCenter | Qt::TextWordWrap, caption);
+        if (m_captionBelow) {
+            const int h = p.fontMetrics().height() + 6;
+            tr = QRect(tr.left() + 4, tr.bottom() - h - 4, tr.width() - 8, h);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255, 215));
+            p.drawRoundedRect(tr, 6, 6);
+            p.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
+        }
+        p.drawText(tr, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
     }
     // Raised bevel, sunk while pressed.
     const QColor light(255, 255, 255), mid(160, 160, 160), dark(64, 64, 64);

@@ -73,6 +73,8 @@ public:
     QColor background() const { return m_background; }
     void setPicture(const QPixmap &pm);
     const QPixmap &picture() const { return m_picture; }
+    // Writes the caption at the bottom, on a light plate, instead of across the picture.
+    void setCaptionBelow(bool on) { m_captionBelow = on; update(); }
 
 signals:
     void mouseMoved();
@@ -89,6 +91,7 @@ protected:
 private:
     QColor m_background = QColor(240, 240, 240);
     QPixmap m_picture;
+    bool m_captionBelow = false;
 };
 
 // A label with a transparent background and the given colours, showing plain text only.

@@ -19,6 +19,8 @@ frmacerca::frmacerca(MDITribulon &mdi)
                      fonts::font(QStringLiteral("Comic Sans MS"), 15.75, true, true), Qt::white);
     cmdAceptar = new GraphicButton(this, QRect(560, 136, 121, 342), QStringLiteral("Aceptar"));
     cmdAceptar->setBackground(QColor(240, 240, 240));
+    cmdAceptar->setCaptionBelow(true);
+    cmdAceptar->setFont(fonts::sansSerif(9.75));
     connect(cmdAceptar, &QAbstractButton::clicked, this, &frmacerca::cmdAceptar_Click);
 }
 

@@ -9,6 +9,8 @@
 #include "single/frmPregunta.h"
 #include "single/frmRecord.h"
 
+#include <QMdiSubWindow>
+
 frmFinal::frmFinal(MDITribulon &mdi)
     : Form(mdi.host())
     , m_mdi(mdi)
@@ -56,6 +58,8 @@ void frmFinal::Form_Load()
     lblNombre->setText(m_mdi.strPersonaje1);
     lblPuntaje->setText(textoPuntaje(total));
     moveTo(0, 0);
+    setClientSize(599, 333);
+    setOuterSize(601, subWindow()->height());  // the outer width, the client's height
     if (board)
         ActualizarCuadro(total);
     tmrFuego.start();

@@ -39,7 +39,7 @@ public:
     QPushButton *cmdPosiciones;
     QPushButton *cmdReiniciar;
     QPushButton *cmdSalir;
-    QTimer tmrFuego;
+    QTimer tmrFuego{this};  // a child, so that unloading stops it at once
     PictureList imlFuego{media::List::Fuego};
 
 private:

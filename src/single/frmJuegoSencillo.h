@@ -54,7 +54,7 @@ public:
     QLabel *lblPunt;
     QLineEdit *txtNombre;
     ImageBox *imgMini;
-    QTimer tmrmuestra;
+    QTimer tmrmuestra{this};  // a child, so that unloading stops it at once
     std::unique_ptr<SoundPlayer> MMpregunta;
 
 private:

@@ -33,7 +33,7 @@ public:
     std::array<QLabel *, 10> lblPuntaje{};
     QPushButton *cmdAceptar;
     std::array<Lamp *, kLamps> shpCirculo{};
-    QTimer tmrLuz;
+    QTimer tmrLuz{this};  // a child, so that unloading stops it at once
 
 private:
     MDITribulon &m_mdi;

@@ -40,7 +40,7 @@ public:
     ImageBox *imgImagen;
     ImageBox *picfoto;
     GraphicButton *cmdAceptar;
-    QTimer Timer2;
+    QTimer Timer2{this};  // a child, so that unloading stops it at once
     std::unique_ptr<SoundPlayer> MMSonido;
     PictureList imlAni;
 

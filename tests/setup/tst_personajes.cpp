@@ -1,0 +1,256 @@
+// Character and name selection: the list, the picks, the name prompt, and what the
+// accept hands on to the board (or, in the two-player mode, the notice that it is not
+// there yet).
+#include "../single/PlaySteps.h"
+
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QtTest>
+
+using play::Sql;
+
+class TestPersonajes : public QObject {
+    Q_OBJECT
+private slots:
+    void openingState();
+    void pickShowsTheCharacter_data();
+    void pickShowsTheCharacter();
+    void acceptBeforeAnyPick();
+    void secondPickWins();
+    void nameIsAskedUntilGiven_data();
+    void nameIsAskedUntilGiven();
+    void applauseStartsBeforeThePrompt();
+    void acceptOpensTheBoard();
+    void twoPlayerModeNotice();
+
+private:
+    static frmPersonajes *open(TestGame &g)
+    {
+        g.mdi().mnuJuegoIniciar->trigger();
+        return g.mdi().find<frmPersonajes>();
+    }
+    static void pick(frmPersonajes *p, int index)
+    {
+        p->cboPersonajes->setCurrentIndex(index);
+        emit p->cboPersonajes->activated(index);
+    }
+};
+
+void TestPersonajes::openingState()
+{
+    TestGame g;
+    MDITribulon &m = g.mdi();
+    QVERIFY(!m.mnuJuegoPuntajes->isEnabled());
+    frmPersonajes *p = open(g);
+    QVERIFY(p);
+    QCOMPARE(p->windowTitle(), QStringLiteral("Pernonajes"));
+    QCOMPARE(p->position(), QPoint(0, 0));
+    QCOMPARE(p->size(), QSize(623, 398));
+    QVERIFY(!(p->subWindow()->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(p->subWindow()->isVisibleTo(&m));
+
+    // The 24 names in key order, not sorted by name.
+    Sql sql(g.databasePath());
+    const QStringList names = sql.rows(QStringLiteral("SELECT NombrePer FROM Personajes ORDER BY IDPersonaje"));
+    QCOMPARE(names.size(), 24);
+    QStringList listed;
+    for (int i = 0; i < p->cboPersonajes->count(); ++i)
+        listed << p->cboPersonajes->itemText(i);
+    QCOMPARE(listed, names);
+    QVERIFY(listed != [&] { QStringList s = names; s.sort(); return s; }());
+
+    // Nothing picked yet.
+    QCOMPARE(p->cboPersonajes->currentIndex(), -1);
+    QCOMPARE(p->cboPersonajes->placeholderText(), QStringLiteral("Elija a un personaje"));
+    QVERIFY(p->imgPersonaje->picture().isNull());
+    QCOMPARE(p->intIdPersonaje, qint16(0));
+    QCOMPARE(p->imgFondo->picture().cacheKey(), m.imlPersonajes().pic(QStringLiteral("fondo")).cacheKey());
+    QCOMPARE(p->lblpersonajes->text(), QStringLiteral("ELIJA A UN PERSONAJE"));
+    QCOMPARE(p->cmdAceptar->text(), QStringLiteral("&Aceptar"));
+
+    // The main window around it.
+    QCOMPARE(m.panel(QStringLiteral("Estado")), QStringLiteral("Selección de personajes"));
+    QCOMPARE(m.panel(QStringLiteral("Jugador")), QStringLiteral("Jugador: "));
+    QVERIFY(m.mnuJuegoPuntajes->isEnabled());
+    QVERIFY(m.mnuJuegoReiniciarJuego->isVisible());
+    QVERIFY(!m.mnuJuegoReiniciarJuego->isEnabled());
+    QVERIFY(m.staJuego->isVisibleTo(&m));
+    QVERIFY(m.staJuego->isEnabled());
+}
+
+void TestPersonajes::pickShowsTheCharacter_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("first") << 0;
+    QTest::newRow("middle") << 11;
+    QTest::newRow("last") << 23;
+}
+
+void TestPersonajes::pickShowsTheCharacter()
+{
+    QFETCH(int, index);
+    TestGame g;
+    frmPersonajes *p = open(g);
+    pick(p, index);
+    Sql sql(g.databasePath());
+    const QString name = p->cboPersonajes->itemText(index);
+    const QStringList row = sql.value(QStringLiteral("SELECT IDPersonaje, Nacionalidad, Descripcion FROM Personajes "
+                                                     "WHERE NombrePer = '%1'").arg(name))
+                                .split(QLatin1Char('|'));
+    QCOMPARE(row.size(), 3);
+    QCOMPARE(p->intIdPersonaje, qint16(row[0].toInt()));
+    QCOMPARE(p->imgPersonaje->picture().cacheKey(), g.mdi().imlPersonajes().pic(row[0].toInt()).cacheKey());
+    QCOMPARE(p->txtNombre->text(), name);
+    QCOMPARE(p->txtOrigen->text(), row[1]);
+    QCOMPARE(p->txtDescripcion->toPlainText(), row[2]);
+}
+
+void TestPersonajes::acceptBeforeAnyPick()
+{
+    TestGame g;
+    frmPersonajes *p = open(g);
+    g.sound.log.clear();
+    p->cmdAceptar->click();
+    QCOMPARE(g.dialogs.texts(), QStringList{QStringLiteral("No ha elejido a su personaje")});
+    QCOMPARE(g.dialogs.messages.front().icon, MsgIcon::Critical);
+    QCOMPARE(g.dialogs.messages.front().buttons, MsgButtons::Ok);
+    QVERIFY(g.dialogs.prompts.isEmpty());
+    QVERIFY(g.sound.log.isEmpty());
+    // The window stays as it was and can still be used.
+    QCOMPARE(g.mdi().find<frmPersonajes>(), p);
+    QVERIFY(!g.mdi().find<frmJuegoSencillo>());
+    QCOMPARE(g.mdi().intPersonaje1, qint16(0));
+    QVERIFY(g.mdi().strPersonaje1.isEmpty());
+    pick(p, 5);
+    p->cmdAceptar->click();
+    QCOMPARE(g.dialogs.messages.size(), size_t(1));
+    QCOMPARE(g.dialogs.prompts.size(), 1);
+    QVERIFY(g.mdi().find<frmJuegoSencillo>());
+}
+
+void TestPersonajes::secondPickWins()
+{
+    TestGame g;
+    frmPersonajes *p = open(g);
+    pick(p, 3);
+    pick(p, 16);
+    const QString second = p->cboPersonajes->itemText(16);
+    Sql sql(g.databasePath());
+    const int id = sql.value(QStringLiteral("SELECT IDPersonaje FROM Personajes WHERE NombrePer = '%1'").arg(second)).toInt();
+    p->cmdAceptar->click();
+    QCOMPARE(g.dialogs.promptDefaults, QStringList{second});
+    QCOMPARE(g.mdi().intPersonaje1, qint16(id));
+    QCOMPARE(g.mdi().strPersonaje1, second);  // the pre-filled name taken unchanged
+    frmJuegoSencillo *b = g.mdi().find<frmJuegoSencillo>();
+    QVERIFY(b);
+    QCOMPARE(b->imgParticipante->picture().cacheKey(), g.mdi().imlPersonajes().pic(id).cacheKey());
+}
+
+void TestPersonajes::nameIsAskedUntilGiven_data()
+{
+    QTest::addColumn<QStringList>("answers");  // what the player types, one per prompt
+    QTest::addColumn<QString>("name");
+    QTest::newRow("typed at once") << QStringList{"Valeria"} << "Valeria";
+    QTest::newRow("one empty answer") << QStringList{"", "Lalo"} << "Lalo";
+    QTest::newRow("cancel three times") << QStringList{"", "", "", "Ximena"} << "Ximena";
+    QTest::newRow("one space is a name") << QStringList{" "} << " ";
+    QTest::newRow("spaces kept as typed") << QStringList{"", "  Pepe "} << "  Pepe ";
+    QTest::newRow("cut to the longest name") << QStringList{"Maximiliano Alejandro"} << "Maximiliano Ale";
+}
+
+void TestPersonajes::nameIsAskedUntilGiven()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, name);
+    TestGame g;
+    frmPersonajes *p = open(g);
+    pick(p, 7);
+    const QString proposed = p->cboPersonajes->itemText(7);
+    for (const QString &a : answers)
+        g.dialogs.inputs.push_back(a);
+    g.sound.log.clear();
+    p->cmdAceptar->click();
+
+    const int empties = int(answers.size()) - 1;
+    QCOMPARE(g.dialogs.prompts, QStringList(answers.size(), QStringLiteral("Escriba su nombre")));
+    QCOMPARE(g.dialogs.promptDefaults, QStringList(answers.size(), proposed));
+    QCOMPARE(g.dialogs.texts(), QStringList(empties, QStringLiteral("Escriba su nombre porfavor")));
+    for (const ShownMessage &msg : g.dialogs.messages)
+        QCOMPARE(msg.icon, MsgIcon::Critical);
+    QCOMPARE(g.mdi().strPersonaje1, name);
+    QVERIFY(g.mdi().strPersonaje1.size() <= MDITribulon::kMaxNombre);
+    QCOMPARE(g.mdi().intPersonaje1, qint16(8));
+    // One applause, however often the name was asked.
+    const QString file = g.folder() + QStringLiteral("\\Musica\\Aplauso.wav");
+    QCOMPARE(g.sound.log.filter(QStringLiteral("Aplauso")), QStringList({file + QStringLiteral("|Open"), file + QStringLiteral("|Play")}));
+    QVERIFY(!g.mdi().find<frmPersonajes>());
+    frmJuegoSencillo *b = g.mdi().find<frmJuegoSencillo>();
+    QVERIFY(b);
+    QCOMPARE(b->txtNombre->text(), name);
+}
+
+void TestPersonajes::applauseStartsBeforeThePrompt()
+{
+    TestGame g;
+    frmPersonajes *p = open(g);
+    pick(p, 0);
+    g.sound.log.clear();
+    QStringList heardWhileAsked;
+    g.dialogs.whileShown = [&] { heardWhileAsked = g.sound.commandsFor(QStringLiteral("Aplauso.wav")); };
+    p->cmdAceptar->click();
+    QCOMPARE(heardWhileAsked, QStringList({QStringLiteral("Open"), QStringLiteral("Play")}));
+    // Nothing stops it afterwards.
+    QCOMPARE(g.sound.commandsFor(QStringLiteral("Aplauso.wav")), heardWhileAsked);
+}
+
+void TestPersonajes::acceptOpensTheBoard()
+{
+    TestGame g;
+    MDITribulon &m = g.mdi();
+    frmPersonajes *p = open(g);
+    pick(p, 2);
+    g.dialogs.inputs.push_back(QStringLiteral("Rosa"));
+    p->cmdAceptar->click();
+    QVERIFY(!m.find<frmPersonajes>());
+    frmJuegoSencillo *b = m.find<frmJuegoSencillo>();
+    QVERIFY(b);
+    QVERIFY(b->subWindow()->isVisibleTo(&m));
+    QVERIFY(m.staJuego->isVisibleTo(&m));
+    QCOMPARE(m.panel(QStringLiteral("Jugador")), QStringLiteral("Jugador Rosa"));
+    QVERIFY(g.dialogs.messages.empty());
+    play::releaseUnloaded();
+    QVERIFY(!m.find<frmPersonajes>());
+    // A new show loads a fresh window with nothing picked.
+    QVERIFY(m.mnuJuegoReiniciarJuego->isEnabled());
+    g.dialogs.answers.push_back(MsgResult::Yes);
+    m.mnuJuegoReiniciarJuego->trigger();
+    frmPersonajes *again = m.find<frmPersonajes>();
+    QVERIFY(again);
+    QCOMPARE(again->cboPersonajes->currentIndex(), -1);
+    QCOMPARE(again->cboPersonajes->count(), 24);
+    QCOMPARE(again->intIdPersonaje, qint16(0));
+}
+
+void TestPersonajes::twoPlayerModeNotice()
+{
+    TestGame g;
+    MDITribulon &m = g.mdi();
+    m.mnuJuegoRed->trigger();
+    frmPersonajes *p = m.find<frmPersonajes>();
+    QVERIFY(p);
+    QVERIFY(m.bolRed);
+    pick(p, 9);
+    g.dialogs.inputs.push_back(QStringLiteral("Nacho"));
+    p->cmdAceptar->click();
+    QCOMPARE(g.dialogs.texts(), QStringList{QStringLiteral("El juego en red todavía no está disponible en esta versión.")});
+    QCOMPARE(g.dialogs.messages.front().icon, MsgIcon::Exclamation);
+    QVERIFY(!m.find<frmPersonajes>());
+    QVERIFY(!m.find<frmJuegoSencillo>());
+    QCOMPARE(m.intPersonaje1, qint16(10));
+    QCOMPARE(m.strPersonaje1, QStringLiteral("Nacho"));
+    QVERIFY(m.staJuego->isVisibleTo(&m));
+    QVERIFY(!g.quitStatus.has_value());
+}
+
+QTEST_MAIN(TestPersonajes)
+#include "tst_personajes.moc"

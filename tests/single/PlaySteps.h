@@ -1,0 +1,210 @@
+#pragma once
+// Steps of a single-player game as a player takes them, and a side door into the game
+// database file, shared by the tests of the player set-up and the single-player windows.
+#include "support/TestGame.h"
+
+#include "setup/frmPersonajes.h"
+#include "shell/MDITribulon.h"
+#include "single/frmCorre.h"
+#include "single/frmFinal.h"
+#include "single/frmInco.h"
+#include "single/frmJuegoSencillo.h"
+#include "single/frmPregunta.h"
+#include "single/frmRecord.h"
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QUuid>
+#include <QtTest>
+
+namespace play {
+
+// A connection of its own to a database file, for reading what the game stored and for
+// preparing fixtures. Closed when it goes out of scope.
+class Sql {
+public:
+    explicit Sql(const QString &path)
+        : m_name(QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(path));
+    }
+    ~Sql()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Sql(const Sql &) = delete;
+    Sql &operator=(const Sql &) = delete;
+
+    void exec(const QString &statement)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        if (!q.exec(statement))
+            qFatal("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+    }
+    // Every row of a query, each row's columns joined with '|'.
+    QStringList rows(const QString &statement)
+    {
+        QStringList out;
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        q.setForwardOnly(true);
+        if (!q.exec(statement))
+            qFatal("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i)
+                cols << q.value(i).toString();
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QString value(const QString &statement)
+    {
+        const QStringList r = rows(statement);
+        return r.isEmpty() ? QString() : r.first();
+    }
+    // The honour roll as stored, best first, as "name|score" with the score as a whole number.
+    QStringList roll()
+    {
+        return rows(QStringLiteral("SELECT Jugador, CAST(Puntaje AS INTEGER) FROM Record ORDER BY Puntaje DESC, rowid"));
+    }
+
+private:
+    QString m_name;
+};
+
+// Windows unloaded so far are released once control is back in the event loop; this
+// releases them now, without letting any timer tick.
+inline void releaseUnloaded()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+// A pick in the open character window and accept with the given name; returns the board.
+inline frmJuegoSencillo *chooseCharacter(TestGame &g, int character = 0, const QString &name = QStringLiteral("Ana"))
+{
+    MDITribulon &m = g.mdi();
+    frmPersonajes *p = m.find<frmPersonajes>();
+    if (!p)
+        return nullptr;
+    p->cboPersonajes->setCurrentIndex(character);
+    emit p->cboPersonajes->activated(character);
+    g.dialogs.inputs.push_back(name);
+    p->cmdAceptar->click();
+    return m.find<frmJuegoSencillo>();
+}
+
+// Menu "Iniciar Juego", then the character and the name.
+inline frmJuegoSencillo *startGame(TestGame &g, int character = 0, const QString &name = QStringLiteral("Ana"))
+{
+    g.mdi().mnuJuegoIniciar->trigger();
+    return chooseCharacter(g, character, name);
+}
+
+// The 36 reveal ticks.
+inline void reveal(frmJuegoSencillo *b)
+{
+    for (int i = 0; i < 36; ++i)
+        b->tmrmuestra_Timer();
+}
+
+inline frmJuegoSencillo *startRevealed(TestGame &g, int character = 0, const QString &name = QStringLiteral("Ana"))
+{
+    frmJuegoSencillo *b = startGame(g, character, name);
+    if (b)
+        reveal(b);
+    return b;
+}
+
+// The four answers of a question as stored: correct one first.
+inline QStringList answersOf(TestGame &g, int idPregunta)
+{
+    Sql sql(g.databasePath());
+    const QString r = sql.value(QStringLiteral("SELECT RespCorrecta, RespInc1, RespInc2, RespInc3 FROM Preguntas "
+                                               "WHERE IdPregunta = %1").arg(idPregunta));
+    return r.split(QLatin1Char('|'));
+}
+
+// The slot showing the given answer text, -1 when none.
+inline int slotShowing(const frmPregunta *q, const QString &text)
+{
+    for (int i = 0; i < 4; ++i)
+        if (q->lblRes[size_t(i)]->text() == text)
+            return i;
+    return -1;
+}
+
+// The slot of the right answer, found from the database rather than from the window.
+inline int rightSlot(TestGame &g, const frmPregunta *q, int idPregunta)
+{
+    return slotShowing(q, answersOf(g, idPregunta).at(0));
+}
+
+inline int wrongSlot(TestGame &g, const frmPregunta *q, int idPregunta)
+{
+    return slotShowing(q, answersOf(g, idPregunta).at(2));
+}
+
+// Marks every question button but the ones in `keep` as played, as the board records it:
+// an empty, disabled button.
+inline void markPlayedExcept(frmJuegoSencillo *b, const QList<int> &keep)
+{
+    for (int k = 0; k < 30; ++k) {
+        if (keep.contains(k))
+            continue;
+        b->cmdpregunta[size_t(k)]->setText(QString());
+        b->cmdpregunta[size_t(k)]->setEnabled(false);
+    }
+}
+
+// Plays question k on a revealed board with a right (true) or wrong (false) answer and
+// presses the answer window's OK. Returns false when a window is missing on the way.
+inline bool answer(TestGame &g, frmJuegoSencillo *b, int k, bool right)
+{
+    MDITribulon &m = g.mdi();
+    b->cmdpregunta[size_t(k)]->click();
+    frmPregunta *q = m.find<frmPregunta>();
+    if (!q)
+        return false;
+    const int slot = right ? rightSlot(g, q, b->preguntaEn(k)) : wrongSlot(g, q, b->preguntaEn(k));
+    if (slot < 0)
+        return false;
+    q->cmdRes[size_t(slot)]->click();
+    frmRespuesta *a = right ? static_cast<frmRespuesta *>(m.find<frmCorre>()) : m.find<frmInco>();
+    if (!a)
+        return false;
+    a->cmdAceptar->click();
+    return true;
+}
+
+// Ends the game on a revealed board with the given total: every question but the first
+// $100 one counts as played, the score stands at total - 100 and the last question is
+// answered right. Returns the final window.
+inline frmFinal *finishWith(TestGame &g, frmJuegoSencillo *b, float total)
+{
+    markPlayedExcept(b, {0});
+    b->sngPuntaje1 = total - 100;
+    if (!answer(g, b, 0, true))
+        return nullptr;
+    return g.mdi().find<frmFinal>();
+}
+
+// A whole game from the menu that ends with the given total.
+inline frmFinal *gameEndingWith(TestGame &g, float total, int character = 0, const QString &name = QStringLiteral("Ana"))
+{
+    frmJuegoSencillo *b = startRevealed(g, character, name);
+    return b ? finishWith(g, b, total) : nullptr;
+}
+
+} // namespace play

@@ -1,0 +1,251 @@
+// The right and wrong answer windows: sound, animation, the automatic OK, the player's
+// OK, closing from the frame, and the end of the game after the thirtieth question.
+#include "PlaySteps.h"
+
+#include <QtTest>
+
+class TestAnswer : public QObject {
+    Q_OBJECT
+private slots:
+    void opening_data();
+    void opening();
+    void framesByNumber_data();
+    void framesByNumber();
+    void automaticOkAtTheThirtyFifthTick_data();
+    void automaticOkAtTheThirtyFifthTick();
+    void earlyOkLeavesNoLaterOk_data();
+    void earlyOkLeavesNoLaterOk();
+    void closingFromTheFrameIsOk_data();
+    void closingFromTheFrameIsOk();
+    void boardAfterFewerThanThirty();
+    void thirtiethQuestionEndsTheGame_data();
+    void thirtiethQuestionEndsTheGame();
+
+private:
+    static void rightOrWrong()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("Correcto") << true;
+        QTest::newRow("Incorrecto") << false;
+    }
+    // Answers question k of the board and returns the answer window that opened.
+    static frmRespuesta *answerQuestion(TestGame &g, frmJuegoSencillo *b, int k, bool right)
+    {
+        MDITribulon &m = g.mdi();
+        b->cmdpregunta[size_t(k)]->click();
+        frmPregunta *q = m.find<frmPregunta>();
+        if (!q)
+            return nullptr;
+        const int slot = right ? play::rightSlot(g, q, b->preguntaEn(k)) : play::wrongSlot(g, q, b->preguntaEn(k));
+        q->cmdRes[size_t(slot)]->click();
+        if (right)
+            return m.find<frmCorre>();
+        return m.find<frmInco>();
+    }
+    // After an answer window's OK has run: the player chooses the next question, and the
+    // OK must not run again behind it, whatever still reaches the old window.
+    static void noSecondOk(TestGame &g, frmJuegoSencillo *b, frmRespuesta *old, int next)
+    {
+        MDITribulon &m = g.mdi();
+        b->cmdpregunta[size_t(next)]->click();
+        frmPregunta *q = m.find<frmPregunta>();
+        QVERIFY(q);
+        for (int t = 0; t < 40; ++t)
+            old->Timer2_Timer();
+        old->cmdAceptar_Click();
+        old->Form_QueryUnload();
+        QCOMPARE(m.find<frmPregunta>(), q);
+        QVERIFY(!b->isWindowEnabled());
+        QVERIFY(q->tmrcontesta.isActive());
+    }
+};
+
+void TestAnswer::opening_data() { rightOrWrong(); }
+
+void TestAnswer::opening()
+{
+    QFETCH(bool, right);
+    TestGame g;
+    MDITribulon &m = g.mdi();
+    frmJuegoSencillo *b = play::startRevealed(g);
+    g.sound.log.clear();
+    frmRespuesta *a = answerQuestion(g, b, 3, right);
+    QVERIFY(a);
+    const QString file = g.folder() + (right ? QStringLiteral("\\Musica\\Aplauso.Wav") : QStringLiteral("\\Musica\\Baño.Wav"));
+    QCOMPARE(g.sound.log, QStringList({file + QStringLiteral("|Open"), file + QStringLiteral("|Play")}));
+    QCOMPARE(a->windowTitle(), right ? QStringLiteral("Correcto") : QStringLiteral("Incorrecto"));
+    QCOMPARE(a->position(), QPoint(300, 267));
+    QCOMPARE(a->size(), QSize(301, 180));
+    QCOMPARE(a->cmdAceptar->text(), QStringLiteral("Aceptar"));
+    QCOMPARE(a->cmdAceptar->geometry(), QRect(184, 64, 105, 25));
+    QCOMPARE(a->cmdAceptar->picture().cacheKey(), a->imlAni.pic(QStringLiteral("boton")).cacheKey());
+    QCOMPARE(a->imgImagen->picture().cacheKey(), a->imlAni.pic(QStringLiteral("fondo")).cacheKey());
+    QCOMPARE(a->picfoto->geometry(), QRect(16, 16, 153, 153));
+    QVERIFY(a->picfoto->picture().isNull());
+    QCOMPARE(a->intCuadro, qint16(0));
+    QCOMPARE(a->intCuenta, qint16(0));
+    QVERIFY(a->Timer2.isActive());
+    QCOMPARE(a->Timer2.interval(), 100);
+    // Only one answer window, over a disabled question and board.
+    QVERIFY(right ? !m.find<frmInco>() : !m.find<frmCorre>());
+    QVERIFY(!m.find<frmPregunta>()->isWindowEnabled());
+    QVERIFY(!b->isWindowEnabled());
+}
+
+void TestAnswer::framesByNumber_data() { rightOrWrong(); }
+
+void TestAnswer::framesByNumber()
+{
+    QFETCH(bool, right);
+    TestGame g;
+    frmJuegoSencillo *b = play::startRevealed(g);
+    frmRespuesta *a = answerQuestion(g, b, 0, right);
+    QVERIFY(a);
+    for (int t = 1; t <= 30; ++t) {
+        a->Timer2_Timer();
+        const int frame = (t - 1) % 7 + 1;
+        QCOMPARE(a->picfoto->picture().cacheKey(), a->imlAni.pic(frame).cacheKey());
+        QCOMPARE(a->intCuadro, qint16(frame % 7));
+        QCOMPARE(a->intCuenta, qint16(t));
+    }
+}
+
+void TestAnswer::automaticOkAtTheThirtyFifthTick_data() { rightOrWrong(); }
+
+void TestAnswer::automaticOkAtTheThirtyFifthTick()
+{
+    QFETCH(bool, right);
+    TestGame g;
+    MDITribulon &m = g.mdi();
+    frmJuegoSencillo *b = play::startRevealed(g);
+    frmRespuesta *a = answerQuestion(g, b, 9, right);
+    QVERIFY(a);
+    for (int t = 0; t < 34; ++t)
+        a->Timer2_Timer();
+    QVERIFY(a->isLoaded());
+    QVERIFY(a->Timer2.isActive());
+    QVERIFY(m.find<frmPregunta>());
+    QVERIFY(!b->isWindowEnabled());
+    a->Timer2_Timer();
+    QVERIFY(!a->isLoaded());
+    QVERIFY(!a->Timer2.isActive());
+    QVERIFY(!m.find<frmCorre>() && !m.find<frmInco>());
+    QVERIFY(!m.find<frmPregunta>());
+    QVERIFY(b->isWindowEnabled());
+    QVERIFY(g.dialogs.messages.empty());
+    noSecondOk(g, b, a, 10);
+}
+
+void TestAnswer::earlyOkLeavesNoLaterOk_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("right, at once") << true << 0;
+    QTest::newRow("wrong, after a second") << false << 10;
+    QTest::newRow("right, on the last tick before") << true << 34;
+}
+
+void TestAnswer::earlyOkLeavesNoLaterOk()
+{
+    QFETCH(bool, right);
+    QFETCH(int, ticks);
+    TestGame g;
+    MDITribulon &m = g.mdi();
+    frmJuegoSencillo *b = play::startRevealed(g);
+    frmRespuesta *a = answerQuestion(g, b, 20, right);
+    QVERIFY(a);
+    for (int t = 0; t < ticks; ++t)
+        a->Timer2_Timer();
+    a->cmdAceptar->click();
+    QVERIFY(!a->Timer2.isActive());
+    QVERIFY(!m.find<frmCorre>() && !m.find<frmInco>());
+    QVERIFY(!m.find<frmPregunta>());
+    QVERIFY(b->isWindowEnabled());
+    noSecondOk(g, b, a, 21);
+}
+
+void TestAnswer::closingFromTheFrameIsOk_data() { rightOrWrong(); }
+
+void TestAnswer::closingFromTheFrameIsOk()
+{
+    QFETCH(bool, right);
+    TestGame g;
+    MDITribulon &m = g.mdi();
+    frmJuegoSencillo *b = play::startRevealed(g);
+    frmRespuesta *a = answerQuestion(g, b, 14, right);
+    QVERIFY(a);
+    a->Timer2_Timer();
+    QVERIFY(a->subWindow()->windowFlags() & Qt::WindowCloseButtonHint);
+    a->subWindow()->close();
+    QVERIFY(!a->Timer2.isActive());
+    QVERIFY(!m.find<frmCorre>() && !m.find<frmInco>());
+    QVERIFY(!m.find<frmPregunta>());
+    QVERIFY(b->isWindowEnabled());
+    QCOMPARE(b->lblPunt->text(), right ? QStringLiteral("$ 500") : QStringLiteral("$ -500"));
+    noSecondOk(g, b, a, 15);
+    play::releaseUnloaded();
+}
+
+void TestAnswer::boardAfterFewerThanThirty()
+{
+    TestGame g;
+    MDITribulon &m = g.mdi();
+    frmJuegoSencillo *b = play::startRevealed(g);
+    // Twenty-nine played: one more to go.
+    play::markPlayedExcept(b, {11, 22});
+    frmRespuesta *a = answerQuestion(g, b, 11, false);
+    QVERIFY(a);
+    a->cmdAceptar->click();
+    QVERIFY(b->isWindowEnabled());
+    QVERIFY(!m.find<frmFinal>());
+    QCOMPARE(b->preguntasJugadas(), 29);
+    for (int k = 0; k < 30; ++k) {
+        QCOMPARE(b->cmdpregunta[size_t(k)]->isEnabled(), k == 22);
+        QCOMPARE(b->cmdpregunta[size_t(k)]->text().isEmpty(), k != 22);
+    }
+}
+
+void TestAnswer::thirtiethQuestionEndsTheGame_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("ok");  // how the last answer window is closed
+    QTest::newRow("right, pressed") << true << "press";
+    QTest::newRow("wrong, automatic") << false << "auto";
+    QTest::newRow("right, from the frame") << true << "frame";
+}
+
+void TestAnswer::thirtiethQuestionEndsTheGame()
+{
+    QFETCH(bool, right);
+    QFETCH(QString, ok);
+    TestGame g;
+    MDITribulon &m = g.mdi();
+    frmJuegoSencillo *b = play::startRevealed(g);
+    play::markPlayedExcept(b, {18});
+    b->sngPuntaje1 = 700;
+    frmRespuesta *a = answerQuestion(g, b, 18, right);
+    QVERIFY(a);
+    QVERIFY(!m.find<frmFinal>());
+    if (ok == QLatin1String("press"))
+        a->cmdAceptar->click();
+    else if (ok == QLatin1String("frame"))
+        a->subWindow()->close();
+    else
+        for (int t = 0; t < 35; ++t)
+            a->Timer2_Timer();
+    frmFinal *f = m.find<frmFinal>();
+    QVERIFY(f);
+    QVERIFY(!b->isWindowEnabled());
+    QVERIFY(b->subWindow()->isVisibleTo(&m));
+    QVERIFY(!m.find<frmPregunta>());
+    QVERIFY(!m.find<frmCorre>() && !m.find<frmInco>());
+    QCOMPARE(f->lblPuntaje->text(), right ? QStringLiteral("Puntaje Final: $1100.00") : QStringLiteral("Puntaje Final: $300.00"));
+    // Nothing opens a second final window.
+    for (int t = 0; t < 40; ++t)
+        a->Timer2_Timer();
+    QCOMPARE(m.find<frmFinal>(), f);
+    QVERIFY(!b->isWindowEnabled());
+}
+
+QTEST_MAIN(TestAnswer)
+#include "tst_answer.moc"

@@ -16,10 +16,7 @@ frmPersonajes::frmPersonajes(MDITribulon &mdi)
     , m_mdi(mdi)
 {
     setWindowTitle(QStringLiteral("Pernonajes"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    setBackground(this, Qt::black);
     const QFont small = fonts::sansSerif(9.75);
 
     imgFondo = new ImageBox(this, QRect(8, 8, 609, 385), ImageBox::Mode::Natural);

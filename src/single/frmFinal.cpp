@@ -26,21 +26,19 @@ frmFinal::frmFinal(MDITribulon &mdi)
     lblNombre->setAccessibleName(QStringLiteral("Jugador"));
     lblPuntaje = makeLabel(this, QRect(240, 168, 265, 33), QString(), fonts::sansSerif(12), Qt::white, Qt::transparent, false);
     lblPuntaje->setAccessibleName(QStringLiteral("Puntaje"));
+    // Buttons that wrap a long caption onto two lines, as "&Ver tabla de posiciones" needs.
     auto button = [this](int x, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setGeometry(x, 232, 113, 33);
+        auto *b = new GraphicButton(this, QRect(x, 232, 113, 33), caption);
         b->setFont(fonts::sansSerif(8.25));
         return b;
     };
     cmdPosiciones = button(224, QStringLiteral("&Ver tabla de posiciones"));
     cmdReiniciar = button(352, QStringLiteral("&Reiniciar juego"));
     cmdSalir = button(480, QStringLiteral("&Salir"));
-    connect(cmdPosiciones, &QPushButton::clicked, this, &frmFinal::cmdPosiciones_Click);
-    connect(cmdReiniciar, &QPushButton::clicked, this, &frmFinal::cmdReiniciar_Click);
-    connect(cmdSalir, &QPushButton::clicked, this, &frmFinal::cmdSalir_Click);
-    tmrFuego.setTimerType(Qt::PreciseTimer);
-    tmrFuego.setInterval(20);
-    connect(&tmrFuego, &QTimer::timeout, this, &frmFinal::tmrFuego_Timer);
+    connect(cmdPosiciones, &QAbstractButton::clicked, this, &frmFinal::cmdPosiciones_Click);
+    connect(cmdReiniciar, &QAbstractButton::clicked, this, &frmFinal::cmdReiniciar_Click);
+    connect(cmdSalir, &QAbstractButton::clicked, this, &frmFinal::cmdSalir_Click);
+    setUpTimer(tmrFuego, 20, this, &frmFinal::tmrFuego_Timer);
     setClientSize(599, 333);
 }
 

@@ -36,9 +36,9 @@ public:
     ImageBox *imgMonillo;
     QLabel *lblNombre;
     QLabel *lblPuntaje;
-    QPushButton *cmdPosiciones;
-    QPushButton *cmdReiniciar;
-    QPushButton *cmdSalir;
+    GraphicButton *cmdPosiciones;
+    GraphicButton *cmdReiniciar;
+    GraphicButton *cmdSalir;
     QTimer tmrFuego{this};  // a child, so that unloading stops it at once
     PictureList imlFuego{media::List::Fuego};
 

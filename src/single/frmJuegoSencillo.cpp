@@ -20,10 +20,7 @@ frmJuegoSencillo::frmJuegoSencillo(MDITribulon &mdi)
     , m_mdi(mdi)
 {
     setWindowTitle(QStringLiteral("Juego!"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    setBackground(this, Qt::black);
 
     imgPreguntas = new ImageBox(this, QRect(8, 8, 593, 472));
     for (int c = 0; c < 6; ++c) {
@@ -74,9 +71,7 @@ frmJuegoSencillo::frmJuegoSencillo(MDITribulon &mdi)
     imgPreguntas->lower();
     lblPunt->raise();
 
-    tmrmuestra.setTimerType(Qt::PreciseTimer);
-    tmrmuestra.setInterval(150);
-    connect(&tmrmuestra, &QTimer::timeout, this, &frmJuegoSencillo::tmrmuestra_Timer);
+    setUpTimer(tmrmuestra, 150, this, &frmJuegoSencillo::tmrmuestra_Timer);
     setClientSize(790, 494);
 }
 

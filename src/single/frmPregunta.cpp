@@ -13,10 +13,7 @@ frmPregunta::frmPregunta(MDITribulon &mdi)
     , m_mdi(mdi)
 {
     setWindowTitle(QStringLiteral("Pregunta"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    setBackground(this, Qt::black);
     const QColor grey(192, 192, 192);
     lblPregunta1 = makeLabel(this, QRect(48, 8, 84, 24), QStringLiteral("Pregunta"), fonts::arial(15.75), Qt::white,
                              Qt::transparent, false);
@@ -44,12 +41,8 @@ frmPregunta::frmPregunta(MDITribulon &mdi)
     staPregunta->setGeometry(0, 295, 502, 25);
     staPregunta->setSizeGripEnabled(false);
 
-    tmrcontesta.setTimerType(Qt::PreciseTimer);
-    tmrcontesta.setInterval(50);
-    connect(&tmrcontesta, &QTimer::timeout, this, &frmPregunta::tmrcontesta_Timer);
-    tmrCalaca.setTimerType(Qt::PreciseTimer);
-    tmrCalaca.setInterval(50);
-    connect(&tmrCalaca, &QTimer::timeout, this, &frmPregunta::tmrCalaca_Timer);
+    setUpTimer(tmrcontesta, 50, this, &frmPregunta::tmrcontesta_Timer);
+    setUpTimer(tmrCalaca, 50, this, &frmPregunta::tmrCalaca_Timer);
     setClientSize(502, 320);
 }
 

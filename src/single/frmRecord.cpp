@@ -9,10 +9,7 @@ frmRecord::frmRecord(MDITribulon &mdi)
     , m_mdi(mdi)
 {
     setWindowTitle(QStringLiteral("Mejores jugadores"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setBackground(this, Qt::white);
     imgFondo = new ImageBox(this, QRect(0, 0, 600, 415), ImageBox::Mode::Natural);
     lblEncabezado = makeLabel(this, QRect(90, 29, 263, 28), QStringLiteral("Cuadro de honor de Tribulon!"),
                               fonts::sansSerif(13.5), QColor(255, 255, 192), QColor(0, 0, 64), false);
@@ -40,9 +37,7 @@ frmRecord::frmRecord(MDITribulon &mdi)
         shpCirculo[size_t(i)] = new Lamp(this, at.x(), at.y());
     }
     shpCirculo[0]->setFill(Lamp::kOn);
-    tmrLuz.setTimerType(Qt::PreciseTimer);
-    tmrLuz.setInterval(10);
-    connect(&tmrLuz, &QTimer::timeout, this, &frmRecord::tmrLuz_Timer);
+    setUpTimer(tmrLuz, 10, this, &frmRecord::tmrLuz_Timer);
 }
 
 QPoint frmRecord::lampPosition(int i)
@@ -82,11 +77,7 @@ int frmRecord::litLamp() const
 
 void frmRecord::tmrLuz_Timer()
 {
-    const int i = litLamp();
-    const int next = (i == kLamps - 1) ? 0 : i + 1;
-    shpCirculo[size_t(next)]->setFill(Lamp::kOn);
-    if (i >= 0)
-        shpCirculo[size_t(i)]->setFill(Lamp::kOff);
+    stepLampRing(shpCirculo.data(), kLamps);
 }
 
 void frmRecord::cmdAceptar_Click()

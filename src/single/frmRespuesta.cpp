@@ -22,9 +22,7 @@ frmRespuesta::frmRespuesta(MDITribulon &mdi, const Kind &kind)
     cmdAceptar = new GraphicButton(this, QRect(184, 64, 105, 25), QStringLiteral("Aceptar"));
     cmdAceptar->setFont(fonts::sansSerif(9.75));
     connect(cmdAceptar, &QAbstractButton::clicked, this, &frmRespuesta::cmdAceptar_Click);
-    Timer2.setTimerType(Qt::PreciseTimer);
-    Timer2.setInterval(100);
-    connect(&Timer2, &QTimer::timeout, this, &frmRespuesta::Timer2_Timer);
+    setUpTimer(Timer2, 100, this, &frmRespuesta::Timer2_Timer);
     setClientSize(301, 180);
 }
 

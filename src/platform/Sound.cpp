@@ -6,12 +6,14 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -35,6 +37,7 @@ struct SdlSoundSystem::Worker {
     bool audioOpen = false;
     QString lastError;
     std::map<int, Loaded> players;  // touched only on the worker thread
+    std::vector<Loaded> finishing;  // effects of players that went away, left to play out
     int nextId = 1;
 
     void post(std::function<void()> job)
@@ -63,10 +66,14 @@ struct SdlSoundSystem::Worker {
                 busy = true;
             }
             job();
+            sweepFinished();
         }
         for (auto &[id, l] : players)
             release(l);
         players.clear();
+        for (Loaded &l : finishing)
+            release(l);
+        finishing.clear();
         if (audioOpen) {
             Mix_CloseAudio();
             Mix_Quit();
@@ -121,6 +128,33 @@ struct SdlSoundSystem::Worker {
         l = Loaded{};
     }
 
+    // A player went away (its window closed): an effect still playing plays to its end,
+    // as a sound started by a window is never stopped by the window closing; music stops.
+    void detach(int id)
+    {
+        auto it = players.find(id);
+        if (it == players.end())
+            return;
+        Loaded l = it->second;
+        players.erase(it);
+        if (l.chunk && l.channel >= 0 && Mix_Playing(l.channel) && Mix_GetChunk(l.channel) == l.chunk)
+            finishing.push_back(l);
+        else
+            release(l);
+    }
+
+    void sweepFinished()
+    {
+        for (auto it = finishing.begin(); it != finishing.end();) {
+            if (Mix_Playing(it->channel) && Mix_GetChunk(it->channel) == it->chunk) {
+                ++it;
+            } else {
+                release(*it);
+                it = finishing.erase(it);
+            }
+        }
+    }
+
     void execute(int id, const QString &file, const QString &cmd)
     {
         if (!audioOpen)
@@ -156,7 +190,12 @@ namespace {
 class SdlPlayer : public SoundPlayer {
 public:
     SdlPlayer(SdlSoundSystem::Worker &w, int id) : m_worker(w), m_id(id) {}
-    ~SdlPlayer() override { command(QStringLiteral("close")); }
+    ~SdlPlayer() override
+    {
+        auto *w = &m_worker;
+        const int id = m_id;
+        m_worker.post([w, id] { w->detach(id); });
+    }
     void command(const QString &cmd) override
     {
         const int id = m_id;
@@ -197,6 +236,15 @@ void SdlSoundSystem::flush()
 {
     std::unique_lock lock(m_worker->mutex);
     m_worker->idle.wait(lock, [&] { return m_worker->queue.empty() && !m_worker->busy; });
+}
+
+int SdlSoundSystem::playingEffects()
+{
+    auto result = std::make_shared<std::atomic<int>>(0);
+    auto *w = m_worker.get();
+    w->post([w, result] { *result = w->audioOpen ? Mix_Playing(-1) : 0; });
+    flush();
+    return *result;
 }
 
 QString SdlSoundSystem::lastError() const

@@ -34,6 +34,8 @@ public:
     void flush();
     // What the worker last reported for a player (empty when all went well).
     QString lastError() const;
+    // How many effects are sounding right now (after running every queued command).
+    int playingEffects();
 
     struct Worker;
 

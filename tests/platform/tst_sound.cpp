@@ -12,6 +12,7 @@ private slots:
     void playsTheGameSounds();
     void missingFileIsReportedNotFatal();
     void closeThenPlayAgain();
+    void effectOutlivesItsWindow();
 };
 
 void TestSound::playsTheGameSounds_data()
@@ -64,6 +65,28 @@ void TestSound::closeThenPlayAgain()
     QVERIFY2(sound.lastError().isEmpty(), qPrintable(sound.lastError()));
     player.reset();  // a player going away closes its sound
     sound.flush();
+}
+
+void TestSound::effectOutlivesItsWindow()
+{
+    // The applause goes on while the next window opens, though the window that started it
+    // has gone; "close" stops it at once.
+    SdlSoundSystem sound;
+    auto player = sound.createPlayer();
+    player->setFileName(QStringLiteral(TRIBULON_RUNTIME_DIR "\\Musica\\Aplauso.wav"));
+    player->command(QStringLiteral("Open"));
+    player->command(QStringLiteral("Play"));
+    QCOMPARE(sound.playingEffects(), 1);
+    player.reset();
+    QCOMPARE(sound.playingEffects(), 1);
+
+    auto other = sound.createPlayer();
+    other->setFileName(QStringLiteral(TRIBULON_RUNTIME_DIR "\\Musica\\Baño.Wav"));
+    other->command(QStringLiteral("Open"));
+    other->command(QStringLiteral("Play"));
+    QCOMPARE(sound.playingEffects(), 2);
+    other->command(QStringLiteral("Close"));
+    QCOMPARE(sound.playingEffects(), 1);
 }
 
 QTEST_MAIN(TestSound)

@@ -158,21 +158,7 @@ void TestMainWindow::menuStates()
     QFETCH(QString, expected);
     TestGame g;
     MDITribulon &m = g.mdi();
-    for (const QString &s : steps) {
-        if (s == QLatin1String("iniciar"))
-            m.mnuJuegoIniciar->trigger();
-        else if (s == QLatin1String("red"))
-            m.mnuJuegoRed->trigger();
-        else if (s == QLatin1String("ayuda"))
-            m.mnuAyudaAyuda->trigger();
-        else if (s == QLatin1String("aceptar")) {
-            frmPersonajes *p = m.find<frmPersonajes>();
-            QVERIFY(p);
-            p->cboPersonajes->setCurrentIndex(2);
-            p->cboPersonajes_Click();
-            p->cmdAceptar_Click();
-        }
-    }
+    QVERIFY(g.steps(steps));
     // A hidden item cannot be chosen, whatever its enabled state.
     auto state = [](QAction *a) {
         return a->isVisible() ? QStringLiteral("S") + (a->isEnabled() ? QLatin1Char('+') : QLatin1Char('-')) : QStringLiteral("H");

@@ -168,18 +168,7 @@ void TestGameMenu::rollOnlyAfterTheCharacterWindow()
     QFETCH(bool, enabled);
     TestGame g;
     MDITribulon &m = g.mdi();
-    for (const QString &s : steps) {
-        if (s == QLatin1String("iniciar"))
-            m.mnuJuegoIniciar->trigger();
-        else if (s == QLatin1String("red"))
-            m.mnuJuegoRed->trigger();
-        else if (s == QLatin1String("ayuda"))
-            m.mnuAyudaAyuda->trigger();
-        else if (s == QLatin1String("acerca"))
-            m.mnuAyudaAcercade->trigger();
-        else if (s == QLatin1String("aceptar"))
-            QVERIFY(play::chooseCharacter(g));
-    }
+    QVERIFY(g.steps(steps));
     QCOMPARE(m.mnuJuegoPuntajes->isEnabled(), enabled);
     m.mnuJuegoPuntajes->trigger();
     QCOMPARE(m.find<frmRecord>() != nullptr, enabled);

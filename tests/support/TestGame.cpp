@@ -1,6 +1,7 @@
 #include "support/TestGame.h"
 
 #include "platform/Fonts.h"
+#include "setup/frmPersonajes.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,32 @@ TestGame::TestGame(std::uint64_t seed, const QString &database)
 TestGame::~TestGame()
 {
     m_mdi.reset();
+}
+
+bool TestGame::steps(const QStringList &steps)
+{
+    MDITribulon &m = mdi();
+    for (const QString &s : steps) {
+        if (s == QLatin1String("iniciar"))
+            m.mnuJuegoIniciar->trigger();
+        else if (s == QLatin1String("red"))
+            m.mnuJuegoRed->trigger();
+        else if (s == QLatin1String("ayuda"))
+            m.mnuAyudaAyuda->trigger();
+        else if (s == QLatin1String("acerca"))
+            m.mnuAyudaAcercade->trigger();
+        else if (s == QLatin1String("aceptar")) {
+            frmPersonajes *p = m.find<frmPersonajes>();
+            if (!p)
+                return false;
+            p->cboPersonajes->setCurrentIndex(2);
+            p->cboPersonajes_Click();
+            p->cmdAceptar_Click();
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString TestGame::databasePath() const

@@ -23,6 +23,10 @@ public:
     std::optional<int> quitStatus;
 
     QString folder() const { return m_dir.path(); }
+    // Menu steps as a player takes them: "iniciar", "red", "ayuda", "acerca", and
+    // "aceptar" (pick the third character in the open character window and accept its
+    // name). False when a step cannot be taken.
+    bool steps(const QStringList &steps);
     QString databasePath() const;
 
 private:

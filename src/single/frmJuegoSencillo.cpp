@@ -116,8 +116,10 @@ void frmJuegoSencillo::CargarTablero()
             x = rnd.draw(n - 1);
         } while (!libre[size_t(x)]);
         cat.seek(x);
-        cmdCategoria[size_t(c - 1)]->setText(cat.field(QStringLiteral("Categoria")).toString());
-        cmdCategoria[size_t(c - 1)]->setAccessibleName(cmdCategoria[size_t(c - 1)]->text());
+        const QString name = cat.field(QStringLiteral("Categoria")).toString();
+        // A name from the database is shown as it stands: an "&" in it is no access key.
+        cmdCategoria[size_t(c - 1)]->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        cmdCategoria[size_t(c - 1)]->setAccessibleName(name);
         libre[size_t(x)] = false;
         m_categorias[size_t(c - 1)] = qint16(cat.field(QStringLiteral("IdCategoria")).toInt());
     }

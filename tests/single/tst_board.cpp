@@ -18,6 +18,7 @@ class TestBoard : public QObject {
 private slots:
     void drawOverManyBoards();
     void sevenCategoriesWithTenQuestionsEach();
+    void categoryNamesShownAsTheyStand();
     void loadState();
     void revealStepByStep();
     void noChoiceDuringTheReveal();
@@ -57,7 +58,7 @@ void TestBoard::checkDraw(frmJuegoSencillo *b, Sql &sql, int categories, std::se
         QVERIFY2(cat >= 1 && cat <= categories - 1, qPrintable(QString::number(cat)));
         cats.insert(cat);
         seenCategories.insert(cat);
-        QCOMPARE(b->cmdCategoria[size_t(c)]->text(),
+        QCOMPARE(b->cmdCategoria[size_t(c)]->accessibleName(),
                  sql.value(QStringLiteral("SELECT Categoria FROM Categorias WHERE IdCategoria = %1").arg(cat)));
         const QList<int> ten = firstTen(sql, cat);
         QCOMPARE(ten.size(), 10);
@@ -177,6 +178,26 @@ void TestBoard::sevenCategoriesWithTenQuestionsEach()
     QVERIFY(reordered);  // the six come in draw order
     QVERIFY(g.dialogs.messages.empty());
     QVERIFY(!g.quitStatus.has_value());
+}
+
+void TestBoard::categoryNamesShownAsTheyStand()
+{
+    // Names come from the database: an "&" is shown, not taken as an access key.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nombres.db"));
+    copyBuiltDatabase(path);
+    {
+        Sql sql(path);
+        sql.exec(QStringLiteral("UPDATE Categorias SET Categoria = 'Arte & <b>Cultura</b>' WHERE IdCategoria < 13"));
+    }
+    TestGame g(5, path);
+    frmJuegoSencillo *b = play::startGame(g);
+    QVERIFY(b);
+    for (GraphicButton *h : b->cmdCategoria) {
+        QCOMPARE(h->accessibleName(), QStringLiteral("Arte & <b>Cultura</b>"));
+        QCOMPARE(h->text(), QStringLiteral("Arte && <b>Cultura</b>"));
+        QVERIFY(h->shortcut().isEmpty());
+    }
 }
 
 void TestBoard::loadState()

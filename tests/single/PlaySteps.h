@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -83,6 +84,18 @@ public:
 private:
     QString m_name;
 };
+
+// A copy of the built game database in `dir`, changed by the given SQL statements.
+inline QString databaseWith(const QTemporaryDir &dir, const QStringList &statements)
+{
+    const QString path = dir.filePath(QStringLiteral("Juego.db"));
+    copyBuiltDatabase(path);
+    Sql sql(path);
+    for (const QString &s : statements)
+        sql.exec(s);
+    return path;
+}
+
 
 // Windows unloaded so far are released once control is back in the event loop; this
 // releases them now, without letting any timer tick.

@@ -141,17 +141,13 @@ void TestBoard::drawOverManyBoards()
 void TestBoard::sevenCategoriesWithTenQuestionsEach()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("siete.db"));
-    copyBuiltDatabase(path);
-    {
-        Sql sql(path);
-        sql.exec(QStringLiteral("DELETE FROM Categorias WHERE IdCategoria > 7"));
-        sql.exec(QStringLiteral("DELETE FROM Preguntas WHERE IdCategoria >= 7"));
-        for (int c = 1; c <= 6; ++c)
-            sql.exec(QStringLiteral("DELETE FROM Preguntas WHERE IdCategoria = %1 AND rowid NOT IN "
-                                    "(SELECT rowid FROM Preguntas WHERE IdCategoria = %1 ORDER BY rowid LIMIT 10)").arg(c));
-        QCOMPARE(sql.value(QStringLiteral("SELECT COUNT(*) FROM Preguntas")).toInt(), 60);
-    }
+    QStringList statements = {QStringLiteral("DELETE FROM Categorias WHERE IdCategoria > 7"),
+                              QStringLiteral("DELETE FROM Preguntas WHERE IdCategoria >= 7")};
+    for (int c = 1; c <= 6; ++c)
+        statements << QStringLiteral("DELETE FROM Preguntas WHERE IdCategoria = %1 AND rowid NOT IN "
+                                     "(SELECT rowid FROM Preguntas WHERE IdCategoria = %1 ORDER BY rowid LIMIT 10)").arg(c);
+    const QString path = play::databaseWith(dir, statements);
+    QCOMPARE(Sql(path).value(QStringLiteral("SELECT COUNT(*) FROM Preguntas")).toInt(), 60);
     TestGame g(99, path);
     MDITribulon &m = g.mdi();
     Sql sql(g.databasePath());
@@ -184,12 +180,8 @@ void TestBoard::categoryNamesShownAsTheyStand()
 {
     // Names come from the database: an "&" is shown, not taken as an access key.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("nombres.db"));
-    copyBuiltDatabase(path);
-    {
-        Sql sql(path);
-        sql.exec(QStringLiteral("UPDATE Categorias SET Categoria = 'Arte & <b>Cultura</b>' WHERE IdCategoria < 13"));
-    }
+    const QString path =
+        play::databaseWith(dir, {QStringLiteral("UPDATE Categorias SET Categoria = 'Arte & <b>Cultura</b>' WHERE IdCategoria < 13")});
     TestGame g(5, path);
     frmJuegoSencillo *b = play::startGame(g);
     QVERIFY(b);

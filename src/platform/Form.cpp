@@ -168,12 +168,6 @@ void WindowHost::reap()
     });
 }
 
-void WindowHost::unloadAll()
-{
-    while (!m_forms.empty())
-        unload(m_forms.begin()->second.data());
-}
-
 bool WindowHost::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Close) {

@@ -82,7 +82,6 @@ public:
     }
     template <class W> void unload() { unload(find<W>()); }
     void unload(Form *form);
-    void unloadAll();
 
 private:
     void attach(std::type_index type, Form *form);

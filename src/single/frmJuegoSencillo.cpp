@@ -129,7 +129,8 @@ void frmJuegoSencillo::CargarTablero()
     int k = 0;
     for (int c = 0; c < 6; ++c) {
         preg.moveFirst();
-        while (preg.field(QStringLiteral("IdCategoria")).toInt() != m_categorias[size_t(c)])
+        // The start-up check guarantees the category's questions; never run past the end.
+        while (!preg.noMatch() && preg.field(QStringLiteral("IdCategoria")).toInt() != m_categorias[size_t(c)])
             preg.moveNext();
         std::array<qint16, gamedb::kPreguntasPorCategoria> candidatas{};
         std::array<bool, gamedb::kPreguntasPorCategoria> libres{};

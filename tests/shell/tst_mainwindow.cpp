@@ -185,11 +185,7 @@ void TestMainWindow::titleScreenEndsForGood()
     MDITribulon &m = g.mdi();
     m.title().cmdSonido->click();  // music already off: closing again is harmless
     g.sound.log.clear();
-    QAction *a = command == QLatin1String("iniciar") ? m.mnuJuegoIniciar
-                 : command == QLatin1String("red")   ? m.mnuJuegoRed
-                 : command == QLatin1String("ayuda") ? m.mnuAyudaAyuda
-                                                     : m.mnuAyudaAcercade;
-    a->trigger();
+    QVERIFY(g.steps({command}));
     QCOMPARE(g.sound.commandsFor(QStringLiteral("Presentacion.mid")), QStringList({QStringLiteral("close")}));
     QVERIFY(!m.title().tmrLuz.isActive());
     QVERIFY(!m.title().tmrLuz2.isActive());

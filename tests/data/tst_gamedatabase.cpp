@@ -166,7 +166,7 @@ void TestGameDatabase::accessDatabaseIsImportedOnce()
     // checks the result. This Access file is no game database, so the check then complains.
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("Tablas"));
-    QVERIFY(QFile::copy(QStringLiteral(TRIBULON_SHARED_DIR "/jet/nwind.mdb"), dir.path() + QStringLiteral("/Tablas/JUEGO.MDB")));
+    QVERIFY(QFile::copy(QStringLiteral(TRIBULON_FIXTURES_DIR "/jet/nwind.mdb"), dir.path() + QStringLiteral("/Tablas/JUEGO.MDB")));
     FakeDialogs dialogs;
     QVERIFY(!openGameDatabase(dir.path(), dialogs));
     QVERIFY(QFile::exists(dir.path() + QStringLiteral("/Tablas/Juego.db")));

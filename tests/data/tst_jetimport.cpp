@@ -28,10 +28,10 @@ const QString kDateTest = QStringLiteral("DateTestDatabase.mdb");
 
 QString samplePath(const QString &name)
 {
-    return QStringLiteral(TRIBULON_SHARED_DIR "/jet/") + name;
+    return QStringLiteral(TRIBULON_FIXTURES_DIR "/jet/") + name;
 }
 
-// The shared samples are read-only inputs: every test works on a copy.
+// The samples under tests/fixtures/jet are inputs only: every test works on a copy.
 QString copySample(const QString &name, const QString &folder)
 {
     const QString to = QDir(folder).filePath(name);

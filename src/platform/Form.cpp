@@ -86,7 +86,8 @@ static Qt::WindowFlags flagsFor(Form::Frame frame)
     case Form::Frame::FixedWithClose:
         return base | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     case Form::Frame::ToolSizable:
-        return base | Qt::WindowCloseButtonHint;
+        // The MDI title bar draws the close box only together with the system menu.
+        return base | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     case Form::Frame::FixedNoClose:
     case Form::Frame::ToolNoClose:
         return base;

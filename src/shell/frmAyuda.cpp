@@ -3,7 +3,9 @@
 #include "platform/Fonts.h"
 #include "shell/MDITribulon.h"
 
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 frmAyuda::frmAyuda(MDITribulon &mdi)
@@ -57,6 +59,9 @@ void frmAyuda::Form_Load()
 {
     setOuterSize(379, 325);
     moveTo(0, 0);
+    // Esc closes the window as its close box does (Ctrl+F4 comes with the system menu).
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), subWindow(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, subWindow(), &QMdiSubWindow::close);
     QString shown = helpText();
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     txtAyuda->setPlainText(shown);

@@ -1,5 +1,6 @@
 #pragma once
 // The help window: requirements and the rules of both game modes in a scrolling text box.
+// The player closes it with its close box, Esc or Ctrl+F4.
 #include "platform/Form.h"
 
 class MDITribulon;

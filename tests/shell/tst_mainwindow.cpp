@@ -13,7 +13,30 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QtTest>
+
+namespace {
+// Where the style draws the close box in a child window's title bar.
+QPoint closeBoxCenter(QMdiSubWindow *sub)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.text = sub->windowTitle();
+    const int border = 4;
+    opt.rect = QRect(border, border, sub->width() - 2 * border,
+                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub) - border);
+    const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
+    if (box.isEmpty() || sub->style()->hitTestComplexControl(QStyle::CC_TitleBar, &opt, box.center(), sub)
+                             != QStyle::SC_TitleBarCloseButton)
+        return QPoint(-1, -1);
+    return box.center();
+}
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -28,6 +51,8 @@ private slots:
     void titleScreenEndsForGood_data();
     void titleScreenEndsForGood();
     void helpWindow();
+    void helpWindowCloses_data();
+    void helpWindowCloses();
     void aboutWindow();
     void showingTwiceLoadsOnce();
     void salirEndsAtOnce();
@@ -221,6 +246,49 @@ void TestMainWindow::helpWindow()
     QCOMPARE(h->txtAyuda->toPlainText(), lines.join(QLatin1Char('\n')));
     QCOMPARE(h->txtAyuda->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(h->txtAyuda->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+void TestMainWindow::helpWindowCloses_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close box") << "box";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("Ctrl+F4") << "ctrlf4";
+}
+
+void TestMainWindow::helpWindowCloses()
+{
+    // The help window offers a close box, and Esc and Ctrl+F4 close it as the box does.
+    QFETCH(QString, how);
+    TestGame g;
+    MDITribulon &m = g.mdi();
+    m.QWidget::show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    m.mnuAyudaAyuda->trigger();
+    frmAyuda *h = m.find<frmAyuda>();
+    QVERIFY(h);
+    QMdiSubWindow *sub = h->subWindow();
+    QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    h->txtAyuda->setFocus();
+    if (how == QLatin1String("box")) {
+        const QPoint box = closeBoxCenter(sub);
+        QVERIFY2(box != QPoint(-1, -1), "the title bar draws no close box");
+        // The title bar picks the button under the pointer when it moves there.
+        QMouseEvent move(QEvent::MouseMove, box, sub->mapToGlobal(box), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(sub, &move);
+        QTest::mouseClick(sub, Qt::LeftButton, {}, box);
+    } else if (how == QLatin1String("esc")) {
+        QTest::keyClick(h->txtAyuda, Qt::Key_Escape);
+    } else {
+        QTest::keyClick(h->txtAyuda, Qt::Key_F4, Qt::ControlModifier);
+    }
+    QVERIFY(!m.find<frmAyuda>());
+    QVERIFY(!sub->isVisible());
+    // Opened again, it loads afresh.
+    m.mnuAyudaAyuda->trigger();
+    QVERIFY(m.find<frmAyuda>());
+    QVERIFY(m.find<frmAyuda>()->subWindow()->isVisible());
 }
 
 void TestMainWindow::aboutWindow()

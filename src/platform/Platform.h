@@ -8,6 +8,7 @@
 
 class Dialogs;
 class SoundSystem;
+class SerialPorts;
 
 struct Platform {
     Dialogs &dialogs;
@@ -16,4 +17,6 @@ struct Platform {
     QString programFolder;
     // Ends the program at once with the given status.
     std::function<void(int)> quit;
+    // The serial ports of the two-player game; none when null.
+    SerialPorts *serial = nullptr;
 };

@@ -163,7 +163,7 @@ struct SdlSoundSystem::Worker {
         Loaded &l = players[id];
         if (c == QLatin1String("open")) {
             if (l.chunk || l.music)
-                return;  // already open: like the original control, a second open changes nothing
+                return;  // already open: a second open changes nothing
             const QByteArray path = QFile::encodeName(file);
             if (file.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive))
                 l.music = Mix_LoadMUS(path.constData());

@@ -4,16 +4,14 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Sound.h"
-#include "shell/MDITribulon.h"
-#include "single/frmJuegoSencillo.h"
+#include "game/GameContext.h"
 
 #include <QPushButton>
-#include <QStatusBar>
 
-frmPersonajes::frmPersonajes(MDITribulon &mdi)
-    : Form(mdi.host())
-    , MMAplauso(mdi.newSoundPlayer())
-    , m_mdi(mdi)
+frmPersonajes::frmPersonajes(GameContext &ctx)
+    : Form(ctx.host())
+    , MMAplauso(ctx.newSoundPlayer())
+    , m_ctx(ctx)
 {
     setWindowTitle(QStringLiteral("Pernonajes"));
     setBackground(this, Qt::black);
@@ -63,14 +61,13 @@ void frmPersonajes::Form_Load()
 {
     setClientSize(623, 398);
     moveTo(0, 0);
-    m_mdi.staJuego->setEnabled(true);
-    m_mdi.staJuego->show();
-    imgFondo->setPicture(m_mdi.imlPersonajes().pic(QStringLiteral("fondo")));
+    m_ctx.showStatusBar();
+    imgFondo->setPicture(m_ctx.imlPersonajes().pic(QStringLiteral("fondo")));
     imgPersonaje->setPicture(QPixmap());
-    m_mdi.mnuJuegoPuntajes->setEnabled(true);
-    m_mdi.mnuJuegoReiniciarJuego->setEnabled(false);
+    m_ctx.enableMenu(GameContext::MenuItem::Puntajes, true);
+    m_ctx.enableMenu(GameContext::MenuItem::ReiniciarJuego, false);
 
-    TableCursor &rst = *m_mdi.rstPersonajes;
+    TableCursor &rst = *m_ctx.rstPersonajes;
     rst.selectIndex(QStringLiteral("pkPersonajes"));
     rst.moveFirst();
     for (int i = 0; i < 24; ++i) {
@@ -78,8 +75,8 @@ void frmPersonajes::Form_Load()
         rst.moveNext();
     }
     cboPersonajes->setCurrentIndex(-1);
-    m_mdi.setPanel(QStringLiteral("Estado"), QStringLiteral("Selección de personajes"));
-    m_mdi.setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugador: "));
+    m_ctx.setPanel(QStringLiteral("Estado"), QStringLiteral("Selección de personajes"));
+    m_ctx.setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugador: "));
 }
 
 void frmPersonajes::cboPersonajes_Click()
@@ -87,11 +84,11 @@ void frmPersonajes::cboPersonajes_Click()
     const QString name = cboPersonajes->currentText();
     if (cboPersonajes->currentIndex() < 0)
         return;
-    TableCursor &rst = *m_mdi.rstPersonajes;
+    TableCursor &rst = *m_ctx.rstPersonajes;
     rst.selectIndex(QStringLiteral("NombrePer"));
     rst.seek(name);
     intIdPersonaje = qint16(rst.field(QStringLiteral("IDPersonaje")).toInt());
-    imgPersonaje->setPicture(m_mdi.imlPersonajes().pic(intIdPersonaje));
+    imgPersonaje->setPicture(m_ctx.imlPersonajes().pic(intIdPersonaje));
     txtNombre->setText(name);
     txtOrigen->setText(rst.field(QStringLiteral("Nacionalidad")).toString());
     txtDescripcion->setPlainText(rst.field(QStringLiteral("Descripcion")).toString());
@@ -102,31 +99,26 @@ void frmPersonajes::cmdAceptar_Click()
     if (m_accepting)
         return;
     if (cboPersonajes->currentIndex() < 0) {
-        m_mdi.dialogs().message(QStringLiteral("No ha elejido a su personaje"), MsgIcon::Critical);
+        m_ctx.dialogs().message(QStringLiteral("No ha elejido a su personaje"), MsgIcon::Critical);
         return;
     }
     m_accepting = true;
-    MMAplauso->setFileName(m_mdi.programFile(media::kMusicaAplausoPersonajes));
+    MMAplauso->setFileName(m_ctx.programFile(media::kMusicaAplausoPersonajes));
     MMAplauso->command(QStringLiteral("Open"));
     MMAplauso->command(QStringLiteral("Play"));
     const qint16 picture = intIdPersonaje;
 
-    const QString proposed = m_mdi.rstPersonajes->field(QStringLiteral("NombrePer")).toString();
+    const QString proposed = m_ctx.rstPersonajes->field(QStringLiteral("NombrePer")).toString();
     QString name;
     for (;;) {
-        name = m_mdi.dialogs().input(QStringLiteral("Escriba su nombre"), proposed, MDITribulon::kMaxNombre);
+        name = m_ctx.dialogs().input(QStringLiteral("Escriba su nombre"), proposed, GameContext::kMaxNombre);
         if (!name.isEmpty())
             break;
-        m_mdi.dialogs().message(QStringLiteral("Escriba su nombre porfavor"), MsgIcon::Critical);
+        m_ctx.dialogs().message(QStringLiteral("Escriba su nombre porfavor"), MsgIcon::Critical);
     }
-    m_mdi.intPersonaje1 = picture;
-    m_mdi.strPersonaje1 = name;
-    if (m_mdi.bolRed) {
-        // The two-player connection window comes with the serial link.
-        m_mdi.dialogs().message(QStringLiteral("El juego en red todavía no está disponible en esta versión."), MsgIcon::Exclamation);
-    } else {
-        m_mdi.show<frmJuegoSencillo>();
-    }
+    m_ctx.intPersonaje1 = picture;
+    m_ctx.strPersonaje1 = name;
+    m_ctx.personajeElegido();
     m_accepting = false;
     host().unload(this);
 }

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <memory>
 
-class MDITribulon;
+class GameContext;
 class SoundPlayer;
 
 class frmPersonajes : public Form {
     Q_OBJECT
 public:
-    explicit frmPersonajes(MDITribulon &mdi);
+    explicit frmPersonajes(GameContext &ctx);
     ~frmPersonajes() override;
     void Form_Load() override;
     Frame frame() const override { return Frame::FixedNoClose; }
@@ -41,6 +41,6 @@ public:
     std::unique_ptr<SoundPlayer> MMAplauso;
 
 private:
-    MDITribulon &m_mdi;
+    GameContext &m_ctx;
     bool m_accepting = false;
 };

@@ -20,8 +20,7 @@
 
 MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     : QMainWindow(nullptr)
-    , dbJuego(std::move(db))
-    , m_platform(platform)
+    , GameContext(platform, std::move(db))
 {
     setWindowTitle(QStringLiteral("Tribulon¡"));
     setObjectName(QStringLiteral("MDITribulon"));
@@ -114,21 +113,6 @@ void MDITribulon::databaseError(const QString &message)
     quit(1);
 }
 
-const PictureList &MDITribulon::imlPersonajes()
-{
-    if (!m_imlPersonajes)
-        m_imlPersonajes = std::make_unique<PictureList>(media::List::Personajes);
-    return *m_imlPersonajes;
-}
-
-Dialogs &MDITribulon::dialogs() const { return m_platform.dialogs; }
-
-std::unique_ptr<SoundPlayer> MDITribulon::newSoundPlayer() const { return m_platform.sound.createPlayer(); }
-
-QString MDITribulon::programFile(const QString &relative) const { return m_platform.programFolder + relative; }
-
-void MDITribulon::quit(int status) { m_platform.quit(status); }
-
 void MDITribulon::setPanel(const QString &key, const QString &text)
 {
     auto it = m_panels.find(key);
@@ -142,6 +126,38 @@ QString MDITribulon::panel(const QString &key) const
 {
     auto it = m_panels.find(key);
     return it == m_panels.end() ? QString() : it->second->text();
+}
+
+void MDITribulon::enableMenu(MenuItem item, bool on)
+{
+    (item == MenuItem::ReiniciarJuego ? mnuJuegoReiniciarJuego : mnuJuegoPuntajes)->setEnabled(on);
+}
+
+void MDITribulon::showStatusBar()
+{
+    staJuego->setEnabled(true);
+    staJuego->show();
+}
+
+void MDITribulon::personajeElegido()
+{
+    if (bolRed)
+        dialogs().message(QStringLiteral("El juego en red todavía no está disponible en esta versión."), MsgIcon::Exclamation);
+    else
+        show<frmJuegoSencillo>();
+}
+
+void MDITribulon::nuevoJuego()
+{
+    unload<frmJuegoSencillo>();
+    unload<frmPregunta>();
+    unload<frmFinal>();
+    show<frmPersonajes>();
+}
+
+void MDITribulon::mostrarCuadroDeHonor()
+{
+    show<frmRecord>();
 }
 
 void MDITribulon::CerrarPresentacion()

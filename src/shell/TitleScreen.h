@@ -3,7 +3,7 @@
 // one running light, two corner lights stepping through four frames, and the switch that
 // turns the title music off and on.
 #include "platform/Controls.h"
-#include "platform/PictureList.h"
+#include "data/PictureList.h"
 
 #include <QTimer>
 #include <QWidget>

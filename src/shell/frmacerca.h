@@ -2,7 +2,7 @@
 // The About window: the logo with credits, closed by its big picture button.
 #include "platform/Controls.h"
 #include "platform/Form.h"
-#include "platform/PictureList.h"
+#include "data/PictureList.h"
 
 class MDITribulon;
 

@@ -1,16 +1,16 @@
 #include "single/frmCorre.h"
 
-#include "shell/MDITribulon.h"
+#include "game/GameContext.h"
 #include "single/frmJuegoSencillo.h"
 #include "single/frmPregunta.h"
 
-void aceptarRespuestaSencilla(MDITribulon &mdi, Form &answerWindow)
+void aceptarRespuestaSencilla(GameContext &ctx, Form &answerWindow)
 {
-    mdi.host().unload(&answerWindow);
-    frmJuegoSencillo *board = mdi.find<frmJuegoSencillo>();
+    ctx.host().unload(&answerWindow);
+    frmJuegoSencillo *board = ctx.find<frmJuegoSencillo>();
     if (board)
         board->setWindowEnabled(true);
-    mdi.unload<frmPregunta>();
+    ctx.unload<frmPregunta>();
     if (board)
         board->FinDelJuego();
 }

@@ -5,8 +5,8 @@
 class frmInco : public frmRespuesta {
     Q_OBJECT
 public:
-    explicit frmInco(MDITribulon &mdi) : frmRespuesta(mdi, kIncorrecto) {}
+    explicit frmInco(GameContext &ctx) : frmRespuesta(ctx, kIncorrecto) {}
 
 protected:
-    void Aceptar() override { aceptarRespuestaSencilla(m_mdi, *this); }
+    void Aceptar() override { aceptarRespuestaSencilla(m_ctx, *this); }
 };

@@ -2,11 +2,11 @@
 
 #include "data/Score.h"
 #include "platform/Fonts.h"
-#include "shell/MDITribulon.h"
+#include "game/GameContext.h"
 
-frmRecord::frmRecord(MDITribulon &mdi)
-    : Form(mdi.host())
-    , m_mdi(mdi)
+frmRecord::frmRecord(GameContext &ctx)
+    : Form(ctx.host())
+    , m_ctx(ctx)
 {
     setWindowTitle(QStringLiteral("Mejores jugadores"));
     setBackground(this, Qt::white);
@@ -55,8 +55,8 @@ void frmRecord::Form_Load()
 {
     setOuterSize(449, 420);
     moveTo(20, 20);
-    imgFondo->setPicture(m_mdi.imlPersonajes().pic(QStringLiteral("fondo")));
-    TableCursor &rst = *m_mdi.rstRecord;
+    imgFondo->setPicture(m_ctx.imlPersonajes().pic(QStringLiteral("fondo")));
+    TableCursor &rst = *m_ctx.rstRecord;
     rst.selectIndex(QStringLiteral("pkRecord"));
     rst.moveFirst();
     for (int i = 0; i < 10; ++i) {

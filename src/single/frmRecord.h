@@ -8,14 +8,14 @@
 #include <QTimer>
 #include <array>
 
-class MDITribulon;
+class GameContext;
 
 class frmRecord : public Form {
     Q_OBJECT
 public:
     static constexpr int kLamps = 64;
 
-    explicit frmRecord(MDITribulon &mdi);
+    explicit frmRecord(GameContext &ctx);
     void Form_Load() override;
     Frame frame() const override { return Frame::ToolNoClose; }
 
@@ -36,5 +36,5 @@ public:
     QTimer tmrLuz{this};  // a child, so that unloading stops it at once
 
 private:
-    MDITribulon &m_mdi;
+    GameContext &m_ctx;
 };

@@ -3,7 +3,7 @@
 // under assets/art may be left unused, and every picture must draw something. Writes
 // contact-sheet.png (every picture with its list, number, key and size) in the working folder.
 #include "data/Media.h"
-#include "platform/PictureList.h"
+#include "data/PictureList.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

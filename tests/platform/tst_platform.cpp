@@ -2,7 +2,7 @@
 // picture lists, the window registry's life cycle and the random generator.
 #include "platform/Form.h"
 #include "platform/Paths.h"
-#include "platform/PictureList.h"
+#include "data/PictureList.h"
 #include "platform/Random.h"
 #include "platform/TableCursor.h"
 

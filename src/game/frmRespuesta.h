@@ -4,12 +4,12 @@
 // first. What "Aceptar" does is left to each window (single-player or two-player game).
 #include "platform/Controls.h"
 #include "platform/Form.h"
-#include "platform/PictureList.h"
+#include "data/PictureList.h"
 
 #include <QTimer>
 #include <memory>
 
-class MDITribulon;
+class GameContext;
 class SoundPlayer;
 
 class frmRespuesta : public Form {
@@ -24,7 +24,7 @@ public:
     static const Kind kIncorrecto;
     static constexpr int kTicksHastaAceptar = 35;
 
-    frmRespuesta(MDITribulon &mdi, const Kind &kind);
+    frmRespuesta(GameContext &ctx, const Kind &kind);
     ~frmRespuesta() override;
     void Form_Load() override;
     // Closing the window from its frame counts as "Aceptar".
@@ -46,7 +46,7 @@ public:
 
 protected:
     virtual void Aceptar() = 0;
-    MDITribulon &m_mdi;
+    GameContext &m_ctx;
 
 private:
     const Kind &m_kind;

@@ -1,18 +1,18 @@
-#include "single/frmRespuesta.h"
+#include "game/frmRespuesta.h"
 
 #include "data/Media.h"
 #include "platform/Fonts.h"
 #include "platform/Sound.h"
-#include "shell/MDITribulon.h"
+#include "game/GameContext.h"
 
 const frmRespuesta::Kind frmRespuesta::kCorrecto{QStringLiteral("Correcto"), media::kMusicaAplauso, media::List::AniCorre};
 const frmRespuesta::Kind frmRespuesta::kIncorrecto{QStringLiteral("Incorrecto"), media::kMusicaBano, media::List::AniInco};
 
-frmRespuesta::frmRespuesta(MDITribulon &mdi, const Kind &kind)
-    : Form(mdi.host())
-    , MMSonido(mdi.newSoundPlayer())
+frmRespuesta::frmRespuesta(GameContext &ctx, const Kind &kind)
+    : Form(ctx.host())
+    , MMSonido(ctx.newSoundPlayer())
     , imlAni(kind.pictures)
-    , m_mdi(mdi)
+    , m_ctx(ctx)
     , m_kind(kind)
 {
     setWindowTitle(kind.caption);
@@ -33,7 +33,7 @@ void frmRespuesta::Form_Load()
     intCuadro = 0;
     intCuenta = 0;
     moveTo(300, 267);
-    MMSonido->setFileName(m_mdi.programFile(m_kind.sound));
+    MMSonido->setFileName(m_ctx.programFile(m_kind.sound));
     MMSonido->command(QStringLiteral("Open"));
     MMSonido->command(QStringLiteral("Play"));
     imgImagen->setPicture(imlAni.pic(QStringLiteral("fondo")));

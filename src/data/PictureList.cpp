@@ -1,4 +1,4 @@
-#include "platform/PictureList.h"
+#include "data/PictureList.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

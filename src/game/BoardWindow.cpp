@@ -1,0 +1,142 @@
+#include "game/BoardWindow.h"
+
+#include "data/PictureList.h"
+#include "game/GameContext.h"
+#include "game/Tablero.h"
+#include "platform/Fonts.h"
+#include "platform/Sound.h"
+
+const QColor BoardWindow::kColorBoton = QColor(255, 224, 192);
+const QColor BoardWindow::kColorFoco = QColor(125, 255, 125);
+
+BoardWindow::BoardWindow(GameContext &ctx, int lineX, QRect mini, ImageBox::Mode miniMode)
+    : Form(ctx.host())
+    , MMpregunta(ctx.newSoundPlayer())
+    , m_ctx(ctx)
+{
+    setWindowTitle(QStringLiteral("Juego!"));
+    setBackground(this, Qt::black);
+
+    imgPreguntas = new ImageBox(this, QRect(8, 8, 593, 472));
+    for (int c = 0; c < 6; ++c) {
+        auto *b = new GraphicButton(this, QRect(40 + 88 * c, 18, 89, 46));
+        b->setFont(fonts::arial(9.75));
+        b->setBackground(kColorBoton);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->hide();
+        cmdCategoria[size_t(c)] = b;
+    }
+    for (int k = 0; k < 30; ++k) {
+        const int c = k / 5, r = k % 5;
+        auto *b = new GraphicButton(this, QRect(40 + 88 * c, 96 + 64 * r, 89, 57),
+                                    QStringLiteral("$ %1").arg(100 * (r + 1)));
+        b->setFont(fonts::arial(15.75));
+        b->setBackground(kColorBoton);
+        b->hide();
+        connect(b, &GraphicButton::mouseMoved, this, [this, k] { cmdpregunta_MouseMove(k); });
+        connect(b, &GraphicButton::gotFocus, this, [this, k] { cmdpregunta_GotFocus(k); });
+        connect(b, &GraphicButton::lostFocus, this, [this, k] { cmdpregunta_LostFocus(k); });
+        connect(b, &QAbstractButton::clicked, this, [this, k] { cmdpregunta_Click(k); });
+        cmdpregunta[size_t(k)] = b;
+    }
+    Line1 = new QWidget(this);
+    Line1->setGeometry(lineX, 0, 1, 536);
+    setBackground(Line1, Qt::white);
+    imgMini = new ImageBox(this, mini, miniMode);
+    imgPreguntas->lower();
+
+    setUpTimer(tmrmuestra, 150, this, &BoardWindow::tmrmuestra_Timer);
+    setClientSize(790, 494);
+}
+
+BoardWindow::~BoardWindow() = default;
+
+QLineEdit *BoardWindow::makeNameBox(QRect r, const QString &accessibleName)
+{
+    auto *t = new QLineEdit(this);
+    t->setGeometry(r);
+    t->setFont(fonts::arial(12));
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setAccessibleName(accessibleName);
+    QPalette pal = t->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::Text));
+    t->setPalette(pal);
+    return t;
+}
+
+void BoardWindow::prepararTablero(media::List pictures)
+{
+    intMuestra = 0;
+    MMpregunta->setFileName(m_ctx.programFile(media::kMusicaPanel));
+    PictureList imlJuego(pictures);
+    imgPreguntas->setPicture(imlJuego.pic(QStringLiteral("preguntas")));
+    imgMini->setPicture(imlJuego.pic(QStringLiteral("mini")));
+    for (GraphicButton *b : cmdCategoria)
+        b->setPicture(imlJuego.pic(QStringLiteral("bot1")));
+    for (GraphicButton *b : cmdpregunta)
+        b->setEnabled(false);
+}
+
+void BoardWindow::ponerTablero(const Tablero &t)
+{
+    for (int c = 0; c < 6; ++c)
+        ponerCategoria(c, t.categorias[size_t(c)], t.nombres[size_t(c)]);
+    intPregTablero = t.preguntas;
+}
+
+void BoardWindow::ponerCategoria(int c, qint16 key, const QString &name)
+{
+    intCatTablero[size_t(c)] = key;
+    cmdCategoria[size_t(c)]->setText(captionDeCategoria(name));
+    cmdCategoria[size_t(c)]->setAccessibleName(name);
+}
+
+void BoardWindow::tmrmuestra_Timer()
+{
+    if (revelado())
+        return;  // a tick that was already queued when the reveal ended
+    const int n = intMuestra;
+    MMpregunta->command(QStringLiteral("close"));
+    if (n < 6)
+        cmdCategoria[size_t(n)]->show();
+    else
+        cmdpregunta[size_t(n - 6)]->show();
+    MMpregunta->command(QStringLiteral("open"));
+    MMpregunta->command(QStringLiteral("play"));
+    ++intMuestra;
+    if (revelado()) {
+        tmrmuestra.stop();
+        for (GraphicButton *b : cmdpregunta)
+            b->setEnabled(!b->text().isEmpty());
+        FinDelReparto();
+    }
+}
+
+void BoardWindow::FinDelReparto() {}
+
+void BoardWindow::cmdpregunta_MouseMove(int k)
+{
+    GraphicButton *b = cmdpregunta[size_t(k)];
+    if (b->isEnabled() && b->isVisible())
+        b->setFocus(Qt::MouseFocusReason);
+}
+
+void BoardWindow::cmdpregunta_GotFocus(int k) { cmdpregunta[size_t(k)]->setBackground(kColorFoco); }
+
+void BoardWindow::cmdpregunta_LostFocus(int k) { cmdpregunta[size_t(k)]->setBackground(kColorBoton); }
+
+void BoardWindow::vaciarPregunta(int k)
+{
+    cmdpregunta[size_t(k)]->setText(QString());
+    cmdpregunta[size_t(k)]->setEnabled(false);
+}
+
+int BoardWindow::preguntasJugadas() const
+{
+    int vacias = 0;
+    for (const GraphicButton *b : cmdpregunta)
+        if (b->text().isEmpty())
+            ++vacias;
+    return vacias;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What every game window reaches: the open game database with its four shared cursors,
+// the player, the mode flags, the window registry and the platform services. The main
+// window provides it; the windows know nothing else of the main window.
+#include "data/GameDatabase.h"
+#include "data/PictureList.h"
+#include "platform/Form.h"
+#include "platform/Platform.h"
+
+#include <memory>
+
+class SoundPlayer;
+class SerialPort;
+
+class GameContext {
+public:
+    explicit GameContext(Platform &platform, std::unique_ptr<GameDatabase> db);
+    virtual ~GameContext();
+    GameContext(const GameContext &) = delete;
+    GameContext &operator=(const GameContext &) = delete;
+
+    // Shared game state, read and written by the windows.
+    qint16 intPersonaje1 = 0;
+    QString strPersonaje1;
+    std::unique_ptr<GameDatabase> dbJuego;
+    std::unique_ptr<TableCursor> rstPersonajes;
+    std::unique_ptr<TableCursor> rstPreguntas;
+    std::unique_ptr<TableCursor> rstRecord;
+    std::unique_ptr<TableCursor> rstCategorias;
+    bool bolRed = false;
+    bool bolMaster = false;
+
+    // The longest name the name prompt takes: it fits the name boxes and the honour roll.
+    static constexpr int kMaxNombre = 15;
+
+    // The window registry: every child window is reached through these.
+    template <class W> W *show() { return host().show<W>([this] { return new W(*this); }); }
+    template <class W> W *load() { return host().load<W>([this] { return new W(*this); }); }
+    template <class W> W *find() const { return host().find<W>(); }
+    template <class W> void unload() { host().unload<W>(); }
+    virtual WindowHost &host() const = 0;
+
+    // Status bar panels "Estado", "Jugador" and "Otros": each sizes itself to its text.
+    virtual void setPanel(const QString &key, const QString &text) = 0;
+    virtual QString panel(const QString &key) const = 0;
+
+    // What the windows ask of the main window.
+    enum class MenuItem { ReiniciarJuego, Puntajes };
+    virtual void enableMenu(MenuItem item, bool on) = 0;
+    virtual void showStatusBar() = 0;
+    // The player has a character and a name: open the board of the chosen mode.
+    virtual void personajeElegido() = 0;
+    // A new single-player game from the final window.
+    virtual void nuevoJuego() = 0;
+    // The honour roll window.
+    virtual void mostrarCuadroDeHonor() = 0;
+
+    // The character pictures (and their background "fondo"), shared by every window that
+    // shows a player; made once, on first use.
+    const PictureList &imlPersonajes();
+
+    // Services.
+    Platform &platform() const { return m_platform; }
+    Dialogs &dialogs() const { return m_platform.dialogs; }
+    Random &random() const { return m_platform.random; }
+    std::unique_ptr<SoundPlayer> newSoundPlayer() const;
+    std::unique_ptr<SerialPort> newSerialPort() const;
+    // The program folder followed by a path written as the windows write it.
+    QString programFile(const QString &relative) const { return m_platform.programFolder + relative; }
+    // Ends the program at once.
+    void quit(int status = 0) { m_platform.quit(status); }
+
+private:
+    Platform &m_platform;
+    std::unique_ptr<PictureList> m_imlPersonajes;
+};

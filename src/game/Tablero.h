@@ -1,0 +1,20 @@
+#pragma once
+// The draw of a board: six different categories out of the playable ones (every category
+// but the last, reserved row) and, for each, five different questions out of its first
+// ten, in the order of the questions' category index.
+#include <QString>
+#include <array>
+
+class Random;
+class TableCursor;
+
+struct Tablero {
+    std::array<qint16, 6> categorias{};  // IdCategoria of columns 0 to 5
+    std::array<QString, 6> nombres;      // their names, as stored
+    std::array<qint16, 30> preguntas{};  // IdPregunta behind buttons 0 to 29 (column k / 5)
+};
+
+Tablero sortearTablero(TableCursor &categorias, TableCursor &preguntas, Random &rnd);
+
+// The caption of a category heading: the name as it stands, an "&" in it is no access key.
+QString captionDeCategoria(const QString &name);

@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev
-  libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
+  libqt6sql6-sqlite qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
   mdbtools-dev
   fonts-liberation2 fonts-comic-neue

@@ -6,6 +6,7 @@
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "platform/QtTranslations.h"
 #include "platform/Sound.h"
 #include "shell/MDITribulon.h"
 #include "shell/Startup.h"
@@ -13,11 +14,15 @@
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QTranslator>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tribulon"));
+    // Qt's own texts in Spanish, before any window is made.
+    QTranslator qtSpanish;
+    qttranslations::installSpanish(qtSpanish);
     media::ensureResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tribulon.svg")));
     fonts::install();

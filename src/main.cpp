@@ -6,6 +6,7 @@
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "platform/SerialPort.h"
 #include "platform/QtTranslations.h"
 #include "platform/Sound.h"
 #include "shell/MDITribulon.h"
@@ -14,12 +15,55 @@
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTranslator>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// SIGTERM (log-out, kill) and SIGINT (Ctrl+C) end the game through its event loop: the
+// handler only writes a byte to a socket pair; reading it, the program leaves every running
+// loop (a message box's too) as "Salir" does, so the windows, the sound and the database
+// close in order. A second signal while closing ends the program at once.
+int signalPipe[2] = {-1, -1};
+
+void onEndSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+void endOnSignals(QObject *owner)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    ::fcntl(signalPipe[1], F_SETFL, ::fcntl(signalPipe[1], F_GETFL) | O_NONBLOCK);
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [notifier] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tribulon"));
+    endOnSignals(&app);
     // Qt's own texts in Spanish, before any window is made.
     QTranslator qtSpanish;
     qttranslations::installSpanish(qtSpanish);
@@ -35,7 +79,10 @@ int main(int argc, char **argv)
 
     SdlSoundSystem sound;
     Random random = Random::fromClock();
-    Platform platform{dialogs, sound, random, folder, [](int status) { QCoreApplication::exit(status); }};
+    // "Comm1" and "Comm2" of the two-player game: TRIBULON_COMM1 and TRIBULON_COMM2 may name
+    // other devices than the first two serial ports.
+    QtSerialPorts serial = QtSerialPorts::fromEnvironment();
+    Platform platform{dialogs, sound, random, folder, [](int status) { QCoreApplication::exit(status); }, &serial};
     MDITribulon window(platform, std::move(db));
     dialogs.setParent(&window);
     // Maximized; the geometry also holds where no window manager maximizes for us.

@@ -84,6 +84,8 @@ struct SdlSoundSystem::Worker {
     void openAudio()
     {
         SDL_SetHint(SDL_HINT_APP_NAME, "Tribulon");
+        // SIGTERM and SIGINT belong to the program, which ends on them; SDL would take them over.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         auto tryOpen = [] {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
                 return false;

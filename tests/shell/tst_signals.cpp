@@ -1,0 +1,183 @@
+// Ending the game from outside: SIGTERM (a desktop's log-out, kill) and SIGINT (Ctrl+C in a
+// terminal) end the built program at once and cleanly, and the game database stays sound.
+#include "data/GameRules.h"
+#include "platform/Sound.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+const QString kRuntime = QStringLiteral(TRIBULON_RUNTIME_DIR);
+
+// Copies the run-time folder (program, Tablas/, Musica/) so the game runs on its own files.
+bool copyRuntime(const QString &to)
+{
+    QDirIterator it(kRuntime, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(kRuntime).relativeFilePath(from);
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(from, target))
+            return false;
+    }
+    return QFile::setPermissions(to + QStringLiteral("/tribulon"), QFile::permissions(kRuntime + QStringLiteral("/tribulon")));
+}
+
+// The signals a process catches, from /proc.
+quint64 caughtSignals(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+
+bool holdsOpen(qint64 pid, const QString &file)
+{
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == canonical)
+            return true;
+    return false;
+}
+
+QString integrity(const QString &path)
+{
+    QString result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("integrity"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next())
+                result = q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("integrity"));
+    return result;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestSignals : public QObject {
+    Q_OBJECT
+private slots:
+    void soundLeavesSignalsAlone();
+    void signalEndsTheGame_data();
+    void signalEndsTheGame();
+};
+
+void TestSignals::soundLeavesSignalsAlone()
+{
+    // Opening the audio device must not take SIGTERM and SIGINT away from the program.
+    // SDL takes only signals that still have their default action, as in a fresh program
+    // (the test library catches them for itself), so give them that for the while.
+    struct sigaction testLibrary[2]{};
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(SIGTERM, &byDefault, &testLibrary[0]);
+    sigaction(SIGINT, &byDefault, &testLibrary[1]);
+    struct sigaction term {}, intr {};
+    {
+        SdlSoundSystem sound;
+        auto player = sound.createPlayer();
+        player->setFileName(kRuntime + QStringLiteral("/Musica/Panel.Wav"));
+        player->command(QStringLiteral("open"));
+        player->command(QStringLiteral("play"));
+        sound.flush();
+        sigaction(SIGTERM, nullptr, &term);
+        sigaction(SIGINT, nullptr, &intr);
+    }
+    sigaction(SIGTERM, &testLibrary[0], nullptr);
+    sigaction(SIGINT, &testLibrary[1], nullptr);
+    QVERIFY(term.sa_handler == SIG_DFL);
+    QVERIFY(intr.sa_handler == SIG_DFL);
+}
+
+void TestSignals::signalEndsTheGame_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("brokenDatabase");  // the start-up message box is up
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("SIGTERM on the title screen") << int(SIGTERM) << false << 0;
+    QTest::newRow("SIGINT on the title screen") << int(SIGINT) << false << 0;
+    QTest::newRow("SIGTERM over the start-up error box") << int(SIGTERM) << true << 1;
+}
+
+void TestSignals::signalEndsTheGame()
+{
+    // Either signal ends the running game within a moment, with a normal exit, and leaves
+    // the database as the game's own check wants it.
+    QFETCH(int, signal);
+    QFETCH(bool, brokenDatabase);
+    QFETCH(int, exitCode);
+    QVERIFY2(QFileInfo::exists(kRuntime + QStringLiteral("/tribulon")), "build the game program first");
+    QTemporaryDir dir;
+    QVERIFY(copyRuntime(dir.path()));
+    const QString db = dir.filePath(QStringLiteral("Tablas/Juego.db"));
+    if (brokenDatabase) {
+        QSqlDatabase conn = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("break"));
+        conn.setDatabaseName(db);
+        QVERIFY(conn.open());
+        QSqlQuery q(conn);
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM Record WHERE rowid = (SELECT max(rowid) FROM Record)")));
+        q = QSqlQuery();
+        conn.close();
+        conn = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("break"));
+    }
+    const QByteArray before = contents(db);
+
+    QProcess game;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    game.setProcessEnvironment(env);
+    game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    game.start(dir.filePath(QStringLiteral("tribulon")), {});
+    QVERIFY(game.waitForStarted());
+    const qint64 pid = game.processId();
+
+    // Ready: the program catches both signals and, with a sound database, holds it open.
+    const quint64 both = (quint64(1) << (SIGTERM - 1)) | (quint64(1) << (SIGINT - 1));
+    QTRY_VERIFY_WITH_TIMEOUT((caughtSignals(pid) & both) == both && (brokenDatabase || holdsOpen(pid, db)), 20000);
+    QCOMPARE(game.state(), QProcess::Running);
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(::kill(pid_t(pid), signal), 0);
+    QVERIFY2(game.waitForFinished(5000), "the game did not end");
+    const qint64 took = clock.elapsed();
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), exitCode);
+    QVERIFY2(took < 2000, qPrintable(QStringLiteral("took %1 ms").arg(took)));
+
+    QVERIFY(!QFileInfo::exists(db + QStringLiteral("-journal")));
+    QCOMPARE(integrity(db), QStringLiteral("ok"));
+    if (brokenDatabase)
+        QVERIFY(contents(db) == before);
+    else
+        QVERIFY2(gamedb::checkDatabase(db).isEmpty(), qPrintable(gamedb::checkDatabase(db).join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestSignals)
+#include "tst_signals.moc"

@@ -1,6 +1,5 @@
 #include "game/BoardWindow.h"
 
-#include "data/PictureList.h"
 #include "game/GameContext.h"
 #include "game/Tablero.h"
 #include "platform/Fonts.h"
@@ -9,9 +8,10 @@
 const QColor BoardWindow::kColorBoton = QColor(255, 224, 192);
 const QColor BoardWindow::kColorFoco = QColor(125, 255, 125);
 
-BoardWindow::BoardWindow(GameContext &ctx, int lineX, QRect mini, ImageBox::Mode miniMode)
+BoardWindow::BoardWindow(GameContext &ctx, media::List pictures, int lineX, QRect mini, ImageBox::Mode miniMode)
     : Form(ctx.host())
     , MMpregunta(ctx.newSoundPlayer())
+    , imlJuego(pictures)
     , m_ctx(ctx)
 {
     setWindowTitle(QStringLiteral("Juego!"));
@@ -65,11 +65,10 @@ QLineEdit *BoardWindow::makeNameBox(QRect r, const QString &accessibleName)
     return t;
 }
 
-void BoardWindow::prepararTablero(media::List pictures)
+void BoardWindow::prepararTablero()
 {
     intMuestra = 0;
     MMpregunta->setFileName(m_ctx.programFile(media::kMusicaPanel));
-    PictureList imlJuego(pictures);
     imgPreguntas->setPicture(imlJuego.pic(QStringLiteral("preguntas")));
     imgMini->setPicture(imlJuego.pic(QStringLiteral("mini")));
     for (GraphicButton *b : cmdCategoria)

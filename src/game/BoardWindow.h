@@ -4,7 +4,7 @@
 // reveal button by button with its sound, the green highlight that follows the mouse and
 // the keyboard focus, and the keys drawn for the board. A played question is a button with
 // an empty caption; the empty captions are the board's only record of it.
-#include "data/Media.h"
+#include "data/PictureList.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
@@ -47,13 +47,14 @@ public:
     ImageBox *imgMini;
     QTimer tmrmuestra{this};  // a child, so that unloading stops it at once
     std::unique_ptr<SoundPlayer> MMpregunta;
+    PictureList imlJuego;
 
 protected:
-    BoardWindow(GameContext &ctx, int lineX, QRect mini, ImageBox::Mode miniMode);
+    BoardWindow(GameContext &ctx, media::List pictures, int lineX, QRect mini, ImageBox::Mode miniMode);
 
-    // The load steps both boards share: the board's pictures from `pictures`, the reveal
-    // sound, the counter at 0 and every question button disabled.
-    void prepararTablero(media::List pictures);
+    // The load steps both boards share: the board's pictures, the reveal sound, the counter
+    // at 0 and every question button disabled.
+    void prepararTablero();
     // Puts a drawn or received board behind the buttons and on the headings.
     void ponerTablero(const Tablero &t);
     void ponerCategoria(int c, qint16 key, const QString &name);

@@ -10,6 +10,9 @@
 #include "single/frmJuegoSencillo.h"
 #include "single/frmPregunta.h"
 #include "single/frmRecord.h"
+#include "link/frmEspera.h"
+#include "link/frmFinalRed.h"
+#include "link/frmJuegoRed.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -142,7 +145,7 @@ void MDITribulon::showStatusBar()
 void MDITribulon::personajeElegido()
 {
     if (bolRed)
-        dialogs().message(QStringLiteral("El juego en red todavía no está disponible en esta versión."), MsgIcon::Exclamation);
+        show<frmEspera>();
     else
         show<frmJuegoSencillo>();
 }
@@ -172,6 +175,9 @@ void MDITribulon::mnuJuegoIniciar_Click()
     mnuJuegoReiniciarJuego->setVisible(true);
     mnuJuegoIniciar->setVisible(false);
     show<frmPersonajes>();
+    unload<frmJuegoRed>();
+    unload<frmEspera>();
+    unload<frmFinalRed>();
 }
 
 void MDITribulon::mnuJuegoRed_Click()

@@ -11,7 +11,7 @@
 #include "single/frmPregunta.h"
 
 frmJuegoSencillo::frmJuegoSencillo(GameContext &ctx)
-    : BoardWindow(ctx, 616, QRect(232, 424, 127, 36), ImageBox::Mode::Natural)
+    : BoardWindow(ctx, media::List::Juego, 616, QRect(232, 424, 127, 36), ImageBox::Mode::Natural)
 {
     imgPanel = new ImageBox(this, QRect(632, 176, 145, 137));
     imgParticipante = new ImageBox(this, QRect(640, 112, 129, 83));
@@ -32,8 +32,8 @@ void frmJuegoSencillo::Form_Load()
     m_ctx.setPanel(QStringLiteral("Estado"), QStringLiteral("Juego"));
     m_ctx.setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugador ") + m_ctx.strPersonaje1);
     m_ctx.setPanel(QStringLiteral("Otros"), QStringLiteral("Seleccione una categoria"));
-    prepararTablero(media::List::Juego);
-    imgPanel->setPicture(PictureList(media::List::Juego).pic(QStringLiteral("panel")));
+    prepararTablero();
+    imgPanel->setPicture(imlJuego.pic(QStringLiteral("panel")));
     imgParticipante->setPicture(m_ctx.imlPersonajes().pic(m_ctx.intPersonaje1));
     txtNombre->setText(m_ctx.strPersonaje1);
     ponerTablero(sortearTablero(*m_ctx.rstCategorias, *m_ctx.rstPreguntas, m_ctx.random()));

@@ -3,6 +3,9 @@
 // there yet).
 #include "../single/PlaySteps.h"
 
+#include "link/frmEspera.h"
+#include "link/frmJuegoRed.h"
+
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QtTest>
@@ -21,7 +24,7 @@ private slots:
     void nameIsAskedUntilGiven();
     void applauseStartsBeforeThePrompt();
     void acceptOpensTheBoard();
-    void twoPlayerModeNotice();
+    void twoPlayerModeOpensTheConnection();
 
 private:
     static frmPersonajes *open(TestGame &g)
@@ -231,8 +234,9 @@ void TestPersonajes::acceptOpensTheBoard()
     QCOMPARE(again->intIdPersonaje, qint16(0));
 }
 
-void TestPersonajes::twoPlayerModeNotice()
+void TestPersonajes::twoPlayerModeOpensTheConnection()
 {
+    // In the two-player mode the accept opens the connection window with the board behind it.
     TestGame g;
     MDITribulon &m = g.mdi();
     m.mnuJuegoRed->trigger();
@@ -242,10 +246,11 @@ void TestPersonajes::twoPlayerModeNotice()
     pick(p, 9);
     g.dialogs.inputs.push_back(QStringLiteral("Nacho"));
     p->cmdAceptar->click();
-    QCOMPARE(g.dialogs.texts(), QStringList{QStringLiteral("El juego en red todavía no está disponible en esta versión.")});
-    QCOMPARE(g.dialogs.messages.front().icon, MsgIcon::Exclamation);
+    QVERIFY(g.dialogs.messages.empty());
     QVERIFY(!m.find<frmPersonajes>());
     QVERIFY(!m.find<frmJuegoSencillo>());
+    QVERIFY(m.find<frmEspera>());
+    QVERIFY(m.find<frmJuegoRed>());
     QCOMPARE(m.intPersonaje1, qint16(10));
     QCOMPARE(m.strPersonaje1, QStringLiteral("Nacho"));
     QVERIFY(m.staJuego->isVisibleTo(&m));

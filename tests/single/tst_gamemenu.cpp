@@ -2,6 +2,9 @@
 // two-player mode, and when the honour roll can be chosen.
 #include "PlaySteps.h"
 
+#include "link/frmEspera.h"
+#include "link/frmJuegoRed.h"
+
 #include <QtTest>
 
 class TestGameMenu : public QObject {
@@ -141,12 +144,16 @@ void TestGameMenu::twoPlayerModeDuringAGame()
     QVERIFY(!m.mnuJuegoReiniciarJuego->isVisible());
     QVERIFY(m.bolRed);
     play::releaseUnloaded();
-    // The character window now leads to the two-player notice, not to a board.
+    // The character window now leads to the connection window, not to a board.
     QVERIFY(!play::chooseCharacter(g, 0, QStringLiteral("Ana")));
-    QCOMPARE(g.dialogs.texts(), QStringList{QStringLiteral("El juego en red todavía no está disponible en esta versión.")});
-    // "Iniciar Juego" is offered again and starts a single-player game.
+    QVERIFY(m.find<frmEspera>());
+    QVERIFY(m.find<frmJuegoRed>());
+    // "Iniciar Juego" is offered again, closes the two-player windows and starts a
+    // single-player game.
     m.mnuJuegoIniciar->trigger();
     QVERIFY(!m.bolRed);
+    QVERIFY(!m.find<frmEspera>());
+    QVERIFY(!m.find<frmJuegoRed>());
     QVERIFY(play::chooseCharacter(g, 0, QStringLiteral("Ana")));
 }
 

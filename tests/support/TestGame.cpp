@@ -20,7 +20,7 @@ void copyBuiltDatabase(const QString &path)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TestGame::TestGame(std::uint64_t seed, const QString &database)
+TestGame::TestGame(std::uint64_t seed, const QString &database, SerialPorts *serial)
     : random(seed)
 {
     fonts::install();
@@ -30,7 +30,8 @@ TestGame::TestGame(std::uint64_t seed, const QString &database)
         copyBuiltDatabase(db);
     else
         QFile::copy(database, db);
-    m_platform = std::make_unique<Platform>(Platform{dialogs, sound, random, m_dir.path(), [this](int s) { quitStatus = s; }});
+    m_platform = std::make_unique<Platform>(
+        Platform{dialogs, sound, random, m_dir.path(), [this](int s) { quitStatus = s; }, serial});
     auto gdb = std::make_unique<GameDatabase>();
     QString error;
     if (!gdb->open(db, &error))

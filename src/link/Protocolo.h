@@ -1,0 +1,50 @@
+#pragma once
+// The line protocol of the two-player game: what the two computers tell each other over
+// the serial cable, as short texts of printable characters with no framing of their own.
+//
+// Set-up: the greeting "Con"; the master's six category keys and thirty question keys;
+// each side's character number (keys and numbers as three digits, "007") and name (padded
+// with "_____" when shorter than five characters). Game: six characters each, a selection
+// "000007", the buzzer "Contes", a score "300///" and a turn "T20000" or "T10000".
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace enlace {
+
+inline const QString kSaludo = QStringLiteral("Con");
+inline const QString kContes = QStringLiteral("Contes");
+inline constexpr int kLargoUnidad = 3;   // every set-up unit but the name
+inline constexpr int kLargoMensaje = 6;  // every game message
+
+// One byte per character in Windows-1252, both ways; "?" for a character it cannot carry.
+QByteArray aBytes(const QString &text);
+QString deBytes(const QByteArray &bytes);
+
+// A key or number as three digits: 7 gives "007".
+QString clave(int key);
+// A name as it travels: "_____" appended when it has fewer than five characters.
+QString nombre(const QString &name);
+// The selection of question button k (0 to 29): "000007", "000023".
+QString seleccion(int k);
+// A total as it travels: 0 "00000$", 300 "300///", 1500 "1500%%", -2300 "-2300$". None
+// for a total whose text has 2 or more than 5 characters.
+std::optional<QString> puntaje(int total);
+// The turn message sent when an answer window closes.
+QString turno(bool correcta);
+
+// A text made of decimal digits only (and not empty).
+bool soloDigitos(const QString &r);
+// The number a unit of digits stands for, when it is one and fits a 16-bit integer.
+std::optional<qint16> numero(const QString &r);
+
+// A game message, recognised by the first of these rules that it passes; a text that
+// passes none, or whose number does not read, is Ninguno.
+struct Mensaje {
+    enum class Tipo { Ninguno, Seleccion, Puntaje, Contes, Turno };
+    Tipo tipo = Tipo::Ninguno;
+    int valor = 0;  // the button, the total or the turn digit
+};
+Mensaje interpretar(const QString &r);
+
+} // namespace enlace

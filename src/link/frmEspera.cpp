@@ -1,0 +1,94 @@
+#include "link/frmEspera.h"
+
+#include "game/GameContext.h"
+#include "link/Protocolo.h"
+#include "link/frmJuegoRed.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/SerialPort.h"
+
+frmEspera::frmEspera(GameContext &ctx)
+    : Form(ctx.host())
+    , m_ctx(ctx)
+{
+    setWindowTitle(QStringLiteral("Estableciendo Conexión"));
+    setBackground(this, Qt::black);
+    imgFondo = new ImageBox(this, QRect(0, 0, 337, 113));
+    lblMensaje = makeLabel(this, QRect(24, 24, 186, 16), QStringLiteral("Elija un puerto para la conexión"),
+                           fonts::sansSerif(9.75), Qt::white, Qt::transparent, false);
+    cboPuertos = new QComboBox(this);
+    cboPuertos->setGeometry(224, 24, 81, 21);
+    cboPuertos->setFont(fonts::sansSerif(8.25));
+    cboPuertos->setPlaceholderText(QStringLiteral("Puertos"));
+    cboPuertos->setAccessibleName(QStringLiteral("Puertos"));
+    connect(cboPuertos, &QComboBox::activated, this, &frmEspera::cboPuertos_Click);
+    imgRed = new ImageBox(this, QRect(16, 48, 59, 54), ImageBox::Mode::Natural);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar->setGeometry(128, 56, 81, 33);
+    cmdCancelar->setFont(fonts::sansSerif(8.25));
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmEspera::cmdCancelar_Click);
+    tmrEspera.setInterval(kEsperaMs);
+    tmrEspera.setSingleShot(true);
+    connect(&tmrEspera, &QTimer::timeout, this, &frmEspera::tmrEspera_Timer);
+    setClientSize(337, 115);
+}
+
+frmJuegoRed *frmEspera::board() const { return m_ctx.find<frmJuegoRed>(); }
+
+void frmEspera::Form_Load()
+{
+    m_ctx.bolMaster = false;
+    cboPuertos->addItem(QStringLiteral("Comm1"));
+    cboPuertos->addItem(QStringLiteral("Comm2"));
+    cboPuertos->setCurrentIndex(-1);
+    m_ctx.show<frmJuegoRed>();
+    moveTo(200, 200);
+    setOuterSize(337, 139);
+    imgRed->setPicture(imlRed.pic(QStringLiteral("red")));
+    imgFondo->setPicture(imlRed.pic(QStringLiteral("fondo")));
+}
+
+void frmEspera::cboPuertos_Click()
+{
+    if (cboPuertos->currentIndex() < 0 || cboPuertos->isHidden())
+        return;
+    frmJuegoRed *b = board();
+    if (!b)
+        return;
+    SerialPort &port = *b->Comm1;
+    cboPuertos->hide();
+    port.setPortNumber(cboPuertos->currentText() == QLatin1String("Comm1") ? 1 : 2);
+    lblMensaje->setText(QStringLiteral("Espere a que se establezca la conexión"));
+    if (!port.isOpen()) {
+        QString why;
+        const auto result = port.open(&why);
+        if (result != SerialPort::OpenResult::Opened) {
+            if (result == SerialPort::OpenResult::NoSuchPort)
+                m_ctx.dialogs().message(QStringLiteral("Puerto no válido en su ordenador"), MsgIcon::Critical);
+            else
+                m_ctx.dialogs().message(why, MsgIcon::Critical);
+            if (isLoaded())
+                lblMensaje->setText(QStringLiteral("No se pudo establecer conexión"));
+            return;  // without an open port nothing can be sent: the player can only cancel
+        }
+    }
+    if (!b->enviar(enlace::kSaludo))
+        return;
+    port.discardInput();
+    b->descartarEntrada();
+    tmrEspera.start();
+}
+
+void frmEspera::tmrEspera_Timer()
+{
+    tmrEspera.stop();
+    m_ctx.dialogs().message(QStringLiteral("No se estableció comunicación con un equipo remoto"), MsgIcon::Exclamation);
+    if (isLoaded())  // the set-up may have completed while the message was up
+        cmdCancelar_Click();
+}
+
+void frmEspera::cmdCancelar_Click()
+{
+    host().unload(this);
+    m_ctx.unload<frmJuegoRed>();
+}

@@ -1,0 +1,109 @@
+#include "platform/SerialPort.h"
+
+#include <QFileInfo>
+#include <QSerialPort>
+
+namespace {
+
+class QtPort : public SerialPort {
+public:
+    explicit QtPort(const QtSerialPorts &ports)
+        : m_ports(ports)
+    {
+        connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::bytesReceived);
+        connect(&m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(e); });
+    }
+
+    OpenResult open(QString *error) override
+    {
+        if (m_port.isOpen())
+            return OpenResult::Opened;
+        const QString device = m_ports.device(portNumber());
+        if (device.isEmpty() || !QFileInfo::exists(device))
+            return OpenResult::NoSuchPort;
+        m_port.setPortName(device);
+        m_opening = true;
+        const bool ok = m_port.open(QIODevice::ReadWrite);
+        m_opening = false;
+        if (!ok) {
+            const auto e = m_port.error();
+            if (e == QSerialPort::DeviceNotFoundError)
+                return OpenResult::NoSuchPort;
+            if (error) {
+                if (e == QSerialPort::PermissionError)
+                    *error = QStringLiteral("No tiene permiso para usar el puerto %1, o otro programa lo está usando. "
+                                            "Su usuario debe pertenecer al grupo «dialout» (sudo adduser $USER dialout) "
+                                            "y volver a iniciar la sesión.").arg(device);
+                else
+                    *error = QStringLiteral("No se pudo abrir el puerto %1: %2").arg(device, m_port.errorString());
+            }
+            return OpenResult::Failed;
+        }
+        m_port.setBaudRate(QSerialPort::Baud9600);
+        m_port.setDataBits(QSerialPort::Data8);
+        m_port.setParity(QSerialPort::NoParity);
+        m_port.setStopBits(QSerialPort::OneStop);
+        m_port.setFlowControl(QSerialPort::NoFlowControl);
+        m_port.setReadBufferSize(0);
+        return OpenResult::Opened;
+    }
+
+    bool isOpen() const override { return m_port.isOpen(); }
+    void close() override
+    {
+        if (m_port.isOpen())
+            m_port.close();
+    }
+
+    bool send(const QByteArray &bytes) override
+    {
+        if (!m_port.isOpen())
+            return false;
+        if (m_port.write(bytes) != bytes.size())
+            return false;
+        m_port.flush();
+        return true;
+    }
+
+    QByteArray readAll() override { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
+
+    void discardInput() override
+    {
+        if (!m_port.isOpen())
+            return;
+        m_port.clear(QSerialPort::Input);
+        m_port.readAll();
+    }
+
+private:
+    void onError(QSerialPort::SerialPortError e)
+    {
+        if (e == QSerialPort::NoError || m_opening || !m_port.isOpen())
+            return;
+        // A vanished device keeps reporting errors: close on the first one and say so once.
+        if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError || e == QSerialPort::WriteError
+            || e == QSerialPort::UnknownError) {
+            const QString why = m_port.errorString();
+            m_port.close();
+            emit failed(QStringLiteral("Se perdió la conexión con el puerto serie %1 (%2).").arg(m_port.portName(), why));
+        }
+    }
+
+    const QtSerialPorts &m_ports;
+    QSerialPort m_port;
+    bool m_opening = false;
+};
+
+} // namespace
+
+QtSerialPorts QtSerialPorts::fromEnvironment()
+{
+    const QString comm1 = qEnvironmentVariable("TRIBULON_COMM1", QStringLiteral("/dev/ttyS0"));
+    const QString comm2 = qEnvironmentVariable("TRIBULON_COMM2", QStringLiteral("/dev/ttyS1"));
+    return QtSerialPorts(comm1, comm2);
+}
+
+std::unique_ptr<SerialPort> QtSerialPorts::createPort()
+{
+    return std::make_unique<QtPort>(*this);
+}

@@ -1,0 +1,318 @@
+// The line protocol without windows: the messages as they travel, the game messages as
+// they are read, the set-up counter, and the cutting of the byte stream into units.
+#include "link/Enlace.h"
+#include "link/Protocolo.h"
+
+#include <QtTest>
+#include <random>
+
+using namespace enlace;
+
+class TestProtocolo : public QObject {
+    Q_OBJECT
+private slots:
+    void outgoing_data();
+    void outgoing();
+    void scores_data();
+    void scores();
+    void gameMessages_data();
+    void gameMessages();
+    void windows1252();
+    void setUpJoining();
+    void setUpMaster();
+    void names_data();
+    void names();
+    void setUpSkipsWhatIsNoNumber();
+    void bothMasters();
+    void framerWhateverTheSplit();
+    void framerBurstAndNoise();
+};
+
+void TestProtocolo::outgoing_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("greeting") << kSaludo << "Con";
+    QTest::newRow("key 7") << clave(7) << "007";
+    QTest::newRow("key 0") << clave(0) << "000";
+    QTest::newRow("key 999") << clave(999) << "999";
+    QTest::newRow("character 24") << clave(24) << "024";
+    QTest::newRow("selection 0") << seleccion(0) << "000000";
+    QTest::newRow("selection 7") << seleccion(7) << "000007";
+    QTest::newRow("selection 23") << seleccion(23) << "000023";
+    QTest::newRow("buzzer") << kContes << "Contes";
+    QTest::newRow("turn after right") << turno(true) << "T20000";
+    QTest::newRow("turn after wrong") << turno(false) << "T10000";
+    QTest::newRow("name of 3") << nombre(QStringLiteral("Ana")) << "Ana_____";
+    QTest::newRow("name of 4") << nombre(QStringLiteral("Luis")) << "Luis_____";
+    QTest::newRow("name of 5") << nombre(QStringLiteral("Bruno")) << "Bruno";
+    QTest::newRow("name of 1") << nombre(QStringLiteral(" ")) << " _____";
+}
+
+void TestProtocolo::outgoing()
+{
+    // Every message leaves in exactly the characters the other machine expects.
+    QFETCH(QString, message);
+    QFETCH(QString, expected);
+    QCOMPARE(message, expected);
+}
+
+void TestProtocolo::scores_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("0") << 0 << "00000$";
+    QTest::newRow("300") << 300 << "300///";
+    QTest::newRow("1500") << 1500 << "1500%%";
+    QTest::newRow("-100") << -100 << "-100%%";
+    QTest::newRow("-2300") << -2300 << "-2300$";
+    QTest::newRow("9000") << 9000 << "9000%%";
+    QTest::newRow("-9000") << -9000 << "-9000$";
+}
+
+void TestProtocolo::scores()
+{
+    // A total travels in six characters and the receiver reads back the same total.
+    QFETCH(int, total);
+    QFETCH(QString, message);
+    QCOMPARE(puntaje(total), std::optional<QString>(message));
+    const Mensaje m = interpretar(message);
+    QCOMPARE(int(m.tipo), int(Mensaje::Tipo::Puntaje));
+    QCOMPARE(m.valor, total);
+}
+
+void TestProtocolo::gameMessages_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("valor");
+    const int sel = int(Mensaje::Tipo::Seleccion), pun = int(Mensaje::Tipo::Puntaje), con = int(Mensaje::Tipo::Contes),
+              tur = int(Mensaje::Tipo::Turno), nada = int(Mensaje::Tipo::Ninguno);
+    QTest::newRow("selection 7") << "000007" << sel << 7;
+    QTest::newRow("selection 29") << "000029" << sel << 29;
+    QTest::newRow("buzzer") << "Contes" << con << 0;
+    QTest::newRow("turn 2") << "T20000" << tur << 2;
+    QTest::newRow("turn 1") << "T10000" << tur << 1;
+    QTest::newRow("score 0") << "00000$" << pun << 0;
+    QTest::newRow("score $ not a number") << "12a45$" << nada << 0;
+    QTest::newRow("score %% not a number") << "1x00%%" << nada << 0;
+    QTest::newRow("score /// not a number") << "-x0///" << nada << 0;
+    QTest::newRow("turn without digit") << "T00000" << nada << 0;
+    QTest::newRow("turn not a number") << "Txyz00" << nada << 0;
+    QTest::newRow("noise") << "hola!!" << nada << 0;
+    QTest::newRow("buzzer misspelt") << "contes" << nada << 0;
+}
+
+void TestProtocolo::gameMessages()
+{
+    // A game message passes exactly one rule; what passes none, or does not read as a
+    // number, is ignored.
+    QFETCH(QString, text);
+    QFETCH(int, tipo);
+    QFETCH(int, valor);
+    const Mensaje m = interpretar(text);
+    QCOMPARE(int(m.tipo), tipo);
+    QCOMPARE(m.valor, valor);
+}
+
+void TestProtocolo::windows1252()
+{
+    // Letters of Spanish names cross the cable as one byte each, and come back the same.
+    const QString name = QStringLiteral("Íñigo Peña €");
+    const QByteArray bytes = aBytes(name);
+    QCOMPARE(bytes.size(), name.size());
+    QCOMPARE(bytes, QByteArray("\xCD\xF1igo Pe\xF1" "a \x80"));
+    QCOMPARE(deBytes(bytes), name);
+    // A character Windows-1252 cannot carry travels as "?".
+    QCOMPARE(aBytes(QStringLiteral("Ωx")), QByteArray("?x"));
+    // Bytes without a character there read as the replacement character, never as nothing.
+    QCOMPARE(deBytes(QByteArray("\x81")).size(), 1);
+}
+
+void TestProtocolo::setUpJoining()
+{
+    // The joining machine reads six category keys, thirty question keys (and starts sending
+    // after the last), the master's character number and name; then the game begins.
+    using T = Preparacion::Paso::Tipo;
+    Preparacion p;
+    for (int c = 0; c < 6; ++c) {
+        QCOMPARE(p.modo(), Framer::Modo::Unidades);
+        const auto pasos = p.recibir(clave(c + 1), false);
+        QCOMPARE(pasos.size(), size_t(1));
+        QCOMPARE(pasos[0].tipo, T::Categoria);
+        QCOMPARE(pasos[0].indice, c);
+        QCOMPARE(pasos[0].valor, c + 1);
+    }
+    for (int k = 0; k < 30; ++k) {
+        const auto pasos = p.recibir(clave(100 + k), false);
+        QCOMPARE(pasos[0].tipo, T::Pregunta);
+        QCOMPARE(pasos[0].indice, k);
+        QCOMPARE(pasos[0].valor, 100 + k);
+        QCOMPARE(pasos.size(), size_t(k == 29 ? 2 : 1));
+    }
+    QCOMPARE(p.intRecibidos, 36);
+    auto pasos = p.recibir(QStringLiteral("017"), false);
+    QCOMPARE(pasos[0].tipo, T::Personaje);
+    QCOMPARE(pasos[0].valor, 17);
+    QCOMPARE(p.modo(), Framer::Modo::Rafaga);
+    pasos = p.recibir(QStringLiteral("Valentina"), false);
+    QCOMPARE(pasos[0].tipo, T::Nombre);
+    QCOMPARE(pasos[0].texto, QStringLiteral("Valentina"));
+    QCOMPARE(p.intRecibidos, 101);
+    QCOMPARE(p.strFase, Preparacion::Fase::Juego);
+    QCOMPARE(p.modo(), Framer::Modo::Mensajes);
+}
+
+void TestProtocolo::setUpMaster()
+{
+    // The greeting makes the receiver master and jumps the counter to the peer's character.
+    using T = Preparacion::Paso::Tipo;
+    Preparacion p;
+    auto pasos = p.recibir(QStringLiteral("Con"), false);
+    QCOMPARE(pasos.size(), size_t(1));
+    QCOMPARE(pasos[0].tipo, T::Maestro);
+    QCOMPARE(p.intRecibidos, 36);
+    pasos = p.recibir(QStringLiteral("003"), true);
+    QCOMPARE(pasos[0].tipo, T::Personaje);
+    pasos = p.recibir(QStringLiteral("Bruno"), true);
+    QCOMPARE(pasos[0].tipo, T::Nombre);
+    QCOMPARE(p.strFase, Preparacion::Fase::Juego);
+}
+
+void TestProtocolo::names_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("three letters") << "Ana";
+    QTest::newRow("five letters") << "Bruno";
+    QTest::newRow("with ñ") << "Peña";
+    QTest::newRow("begins with T") << "Teresa";
+    QTest::newRow("ends with $") << "Rico$";
+    QTest::newRow("equal to Contes") << "Contes";
+    QTest::newRow("all digits") << "12345";
+    QTest::newRow("greeting") << "Con";
+    QTest::newRow("fifteen letters") << "Maximiliano Paz";
+}
+
+void TestProtocolo::names()
+{
+    // Whatever the name, it completes the set-up as the peer's name and nothing else, and
+    // arrives as it travelled (with the padding).
+    QFETCH(QString, typed);
+    using T = Preparacion::Paso::Tipo;
+    for (bool master : {false, true}) {
+        Preparacion p;
+        p.intRecibidos = 37;
+        const QString sent = nombre(typed);
+        const auto pasos = p.recibir(deBytes(aBytes(sent)), master);
+        QCOMPARE(pasos.size(), size_t(1));
+        QCOMPARE(pasos[0].tipo, T::Nombre);
+        QCOMPARE(pasos[0].texto, sent);
+        QCOMPARE(p.strFase, Preparacion::Fase::Juego);
+    }
+}
+
+void TestProtocolo::setUpSkipsWhatIsNoNumber()
+{
+    // A unit that is no number where a key or a character is due is counted and skipped.
+    using T = Preparacion::Paso::Tipo;
+    Preparacion p;
+    QCOMPARE(p.recibir(QStringLiteral("a12"), false)[0].tipo, T::Saltado);
+    QCOMPARE(p.intRecibidos, 1);
+    p.intRecibidos = 10;
+    QCOMPARE(p.recibir(QStringLiteral("1 2"), false)[0].tipo, T::Saltado);
+    QCOMPARE(p.intRecibidos, 11);
+    p.intRecibidos = 35;
+    const auto last = p.recibir(QStringLiteral("-12"), false);
+    QCOMPARE(last[0].tipo, T::Saltado);
+    QCOMPARE(last[1].tipo, T::EmpezarEnvio);  // the board is over, whatever its last key held
+    QCOMPARE(p.recibir(QStringLiteral("x9x"), false)[0].tipo, T::Saltado);
+    QCOMPARE(p.intRecibidos, 37);
+}
+
+void TestProtocolo::bothMasters()
+{
+    // A master whose peer's "name" is a long run of digits is reading a board: the peer is
+    // a master too. A short name of digits is a name.
+    using T = Preparacion::Paso::Tipo;
+    Preparacion p;
+    p.recibir(QStringLiteral("Con"), false);
+    p.recibir(QStringLiteral("004"), true);
+    QString board;
+    for (int k = 0; k < 35; ++k)
+        board += clave(10 + k);
+    QCOMPARE(p.recibir(board, true)[0].tipo, T::Ambos);
+    QVERIFY(p.strFase != Preparacion::Fase::Juego);
+
+    Preparacion q;
+    q.intRecibidos = 37;
+    QCOMPARE(q.recibir(QStringLiteral("1234567890"), true)[0].tipo, T::Nombre);
+}
+
+void TestProtocolo::framerWhateverTheSplit()
+{
+    // The same units come out of the stream however the reads cut or join it.
+    QByteArray setUp;
+    QList<QByteArray> units;
+    for (int i = 0; i < 36; ++i) {
+        units << aBytes(clave(i * 7 % 1000));
+        setUp += units.last();
+    }
+    QByteArray game;
+    QList<QByteArray> messages;
+    for (const QString &m : {seleccion(7), kContes, *puntaje(-2300), turno(true), seleccion(23), *puntaje(0), turno(false)}) {
+        messages << aBytes(m);
+        game += messages.last();
+    }
+    std::mt19937_64 rnd(4242);
+    for (int run = 0; run < 200; ++run) {
+        for (const auto &[stream, expected, modo] :
+             {std::tuple{setUp, units, Framer::Modo::Unidades}, std::tuple{game, messages, Framer::Modo::Mensajes}}) {
+            Framer f;
+            f.setModo(modo);
+            QList<QByteArray> out;
+            for (qsizetype at = 0; at < stream.size();) {
+                const qsizetype n = std::min<qsizetype>(stream.size() - at, qsizetype(rnd() % 20));
+                f.push(stream.mid(at, n));
+                at += n;
+                while (auto u = f.next())
+                    out << *u;
+            }
+            QCOMPARE(out, expected);
+            QVERIFY(!f.esperando());
+        }
+    }
+}
+
+void TestProtocolo::framerBurstAndNoise()
+{
+    // The name is everything until the quiet moment; an empty read is no unit; discarding
+    // throws away what waits; a line that only sends noise never grows the buffer without end.
+    Framer f;
+    f.setModo(Framer::Modo::Rafaga);
+    f.push("Mar");
+    f.push(QByteArray());
+    QVERIFY(!f.next());
+    f.push("isol_");
+    f.finRafaga();
+    QCOMPARE(*f.next(), QByteArray("Marisol_"));
+    QVERIFY(!f.next());
+    f.finRafaga();
+    QVERIFY(!f.next());  // a quiet line with nothing waiting is no name
+
+    f.setModo(Framer::Modo::Mensajes);
+    f.push("00000");
+    QVERIFY(!f.next());
+    f.descartar();
+    f.push("7Contes");
+    QCOMPARE(*f.next(), QByteArray("7Conte"));
+
+    Framer g;
+    g.setModo(Framer::Modo::Rafaga);
+    for (int i = 0; i < 10000; ++i)
+        g.push(QByteArray(100, 'x'));
+    g.finRafaga();
+    QVERIFY(g.next()->size() <= Framer::kMaximoEsperando);
+}
+
+QTEST_GUILESS_MAIN(TestProtocolo)
+#include "tst_protocolo.moc"

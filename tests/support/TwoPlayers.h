@@ -1,0 +1,69 @@
+#pragma once
+// Two complete games in one process joined by a serial line (the in-memory cable or a
+// real pseudo-terminal pair), and the steps their two players take. Game 0 picks its port
+// first and so becomes the master.
+#include "support/TestGame.h"
+
+#include "link/frmCorreRed.h"
+#include "link/frmEspera.h"
+#include "link/frmFinalRed.h"
+#include "link/frmIncoRed.h"
+#include "link/frmJuegoRed.h"
+#include "link/frmPreguntaRed.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class Cable;
+
+class TwoPlayers {
+public:
+    // Over the in-memory cable: arrivals are delivered and the boards' timers ticked by
+    // the steps themselves.
+    explicit TwoPlayers(Cable &cable, std::uint64_t seed0 = 101, std::uint64_t seed1 = 202);
+    // Over real ports: the line and the boards' own timers run in real time, and every step
+    // waits (up to a few seconds) for what it expects.
+    TwoPlayers(SerialPorts &side0, SerialPorts &side1, std::uint64_t seed0 = 101, std::uint64_t seed1 = 202);
+
+    TestGame &game(int i) { return *m_games[size_t(i)]; }
+    MDITribulon &mdi(int i) { return game(i).mdi(); }
+    frmJuegoRed *board(int i) { return mdi(i).find<frmJuegoRed>(); }
+    frmPreguntaRed *question(int i) { return mdi(i).find<frmPreguntaRed>(); }
+    frmRespuesta *answerWindow(int i);
+    frmFinalRed *finalWindow(int i) { return mdi(i).find<frmFinalRed>(); }
+
+    // Delivers what is on the line until `done` holds (or nothing more can happen); true
+    // when it holds.
+    bool settle(const std::function<bool()> &done = {});
+
+    // Menu "Iniciar juego en red", a character (0 to 23) and a name: the connection window.
+    bool openConnection(int i, int character, const QString &name);
+    // Picks "Comm1" (or "Comm2") in the connection window.
+    bool pickPort(int i, int port = 1);
+    // Drives the sending timers and the line until both boards are in the game phase.
+    bool completeSetUp();
+    // The whole reveal of board i.
+    void reveal(int i);
+    // Both players from the menu to revealed boards: game `first` picks its port first.
+    bool connect(int first = 0);
+
+    // Player i clicks question button k; both question windows are open afterwards.
+    bool choose(int i, int k);
+    // Player i presses a key in the question window; the other one's closes.
+    bool buzz(int i);
+    // Player i picks the right or a wrong answer; the other side has the new total.
+    bool answer(int i, bool right);
+    // Player i's answer window closes (by its button); the other side has the turn.
+    bool accept(int i);
+    // One whole question: i chooses k, w buzzes and answers.
+    bool play(int chooser, int k, int winner, bool right);
+
+    // The slot of the right or of a wrong answer in player i's open question window.
+    int slotFor(int i, bool right);
+
+private:
+    bool realTime() const { return m_cable == nullptr; }
+    Cable *m_cable = nullptr;
+    std::array<std::unique_ptr<TestGame>, 2> m_games;
+};

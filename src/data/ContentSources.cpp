@@ -6,10 +6,12 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QTextStream>
 #include <QUuid>
 #include <algorithm>
@@ -35,7 +37,9 @@ struct Row {
     QString where;
 };
 
-// Reads one CSV file: header checked, every row with the header's number of fields.
+// Reads one CSV file: header checked, every row with the header's number of fields. A file
+// or a line far beyond any sane size is refused before it is read, and a line that is not
+// UTF-8 is reported.
 std::vector<Row> readTable(const QString &folder, const Table &t, QStringList *problems)
 {
     std::vector<Row> rows;
@@ -45,15 +49,34 @@ std::vector<Row> readTable(const QString &folder, const Table &t, QStringList *p
         *problems << QStringLiteral("%1: no se puede abrir (%2).").arg(name, f.errorString());
         return rows;
     }
-    const QString text = QString::fromUtf8(f.readAll());
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    if (f.size() > kMaxFileBytes) {
+        *problems << QStringLiteral("%1: el archivo tiene %2 bytes y un archivo de contenido no pasa de %3; no se lee.")
+                         .arg(name, QString::number(f.size()), QString::number(kMaxFileBytes));
+        return rows;
+    }
+    bool empty = true;
+    for (int i = 0; !f.atEnd(); ++i) {
         const QString where = QStringLiteral("%1:%2").arg(name).arg(i + 1);
+        QByteArray bytes = f.readLine(kMaxLineBytes + 3);  // room for the line's own CR LF
+        const bool complete = bytes.endsWith('\n') || f.atEnd();
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (!complete || bytes.size() > kMaxLineBytes) {
+            *problems << QStringLiteral("%1: la línea pasa de %2 bytes; no se lee el resto del archivo.").arg(where).arg(kMaxLineBytes);
+            break;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QString line = utf8.decode(bytes);
+        if (i == 0)
+            empty = line.isEmpty();
+        if (utf8.hasError()) {
+            *problems << QStringLiteral("%1: el texto no es UTF-8 válido.").arg(where);
+            continue;
+        }
         if (line.isEmpty()) {
-            if (i + 1 < lines.size())
+            if (i > 0)
                 *problems << QStringLiteral("%1: línea vacía.").arg(where);
             continue;
         }
@@ -73,7 +96,7 @@ std::vector<Row> readTable(const QString &folder, const Table &t, QStringList *p
         }
         rows.push_back({fields, where});
     }
-    if (lines.isEmpty() || lines.first().isEmpty())
+    if (empty)
         *problems << QStringLiteral("%1:1: falta la cabecera.").arg(name);
     return rows;
 }
@@ -180,6 +203,11 @@ Sources read(const QString &folder)
 Fit questionFit() { return {QStringLiteral("MS Sans Serif"), 8.25, 409, 33}; }
 Fit answerFit() { return {QStringLiteral("MS Sans Serif"), 8.25, 363, 29}; }
 Fit categoryFit() { return {QStringLiteral("Arial"), 9.75, 89 - 8, 46 - 6}; }
+// The character window: the list (153 wide, less its arrow), the one-line origin box
+// and the description box (201 x 121, less frame and margins), all in 9.75 pt.
+Fit characterNameFit() { return {QStringLiteral("MS Sans Serif"), 9.75, 153 - 24, 21 - 4}; }
+Fit originFit() { return {QStringLiteral("MS Sans Serif"), 9.75, 201 - 8, 27 - 6}; }
+Fit descriptionFit() { return {QStringLiteral("MS Sans Serif"), 9.75, 201 - 10, 121 - 10}; }
 
 bool fits(const QString &text, const Fit &fit)
 {
@@ -193,6 +221,95 @@ bool fits(const QString &text, const Fit &fit)
     return r.height() <= fit.height;
 }
 
+QStringList plainWords(const QString &text)
+{
+    QStringList words;
+    QString word;
+    for (QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;  // the accent of a letter split off by the normalization
+        if (c.isLetterOrNumber()) {
+            word += c.toLower();
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+namespace {
+
+// True when `words` holds `run` as consecutive words.
+bool containsRun(const QStringList &words, const QStringList &run)
+{
+    if (run.isEmpty())
+        return false;
+    for (qsizetype i = 0; i + run.size() <= words.size(); ++i)
+        if (std::equal(run.begin(), run.end(), words.begin() + i))
+            return true;
+    return false;
+}
+
+// Words too short or too common to give an answer away.
+bool meaningful(const QString &plain)
+{
+    static const QSet<QString> common = {
+        QStringLiteral("los"),    QStringLiteral("las"),   QStringLiteral("una"),    QStringLiteral("unos"),
+        QStringLiteral("unas"),   QStringLiteral("del"),   QStringLiteral("con"),    QStringLiteral("por"),
+        QStringLiteral("para"),   QStringLiteral("sin"),   QStringLiteral("sobre"),  QStringLiteral("entre"),
+        QStringLiteral("hasta"),  QStringLiteral("desde"), QStringLiteral("tras"),   QStringLiteral("ante"),
+        QStringLiteral("bajo"),   QStringLiteral("que"),   QStringLiteral("cual"),   QStringLiteral("cuales"),
+        QStringLiteral("quien"),  QStringLiteral("como"),  QStringLiteral("cuando"), QStringLiteral("donde"),
+        QStringLiteral("cuanto"), QStringLiteral("cuanta"), QStringLiteral("cuantos"), QStringLiteral("cuantas"),
+        QStringLiteral("sus"),    QStringLiteral("son"),   QStringLiteral("fue"),    QStringLiteral("mas"),
+        QStringLiteral("muy"),    QStringLiteral("este"),  QStringLiteral("esta"),   QStringLiteral("estos"),
+        QStringLiteral("estas"),  QStringLiteral("ese"),   QStringLiteral("esa"),    QStringLiteral("esos"),
+        QStringLiteral("esas"),   QStringLiteral("otro"),  QStringLiteral("otra"),   QStringLiteral("the"),
+        QStringLiteral("and"),
+    };
+    return plain.size() >= 3 && !common.contains(plain);
+}
+
+// A word without its plural and gender ending, so that "asturiano" meets "asturianas".
+QString stem(QString plain)
+{
+    if (plain.size() > 3 && plain.endsWith(QLatin1Char('s')))
+        plain.chop(1);
+    if (plain.size() > 3 && (plain.endsWith(QLatin1Char('a')) || plain.endsWith(QLatin1Char('o')) || plain.endsWith(QLatin1Char('e'))))
+        plain.chop(1);
+    return plain;
+}
+
+} // namespace
+
+QStringList warnings(const gamedb::GameData &d)
+{
+    QStringList w;
+    for (const auto &q : d.preguntas) {
+        QSet<QString> asked, shared;
+        for (const QString &p : plainWords(q.pregunta.toString()))
+            if (meaningful(p))
+                asked.insert(stem(p));
+        for (const QVariant *wrong : {&q.inc1, &q.inc2, &q.inc3})
+            for (const QString &p : plainWords(wrong->toString()))
+                shared.insert(stem(p));
+        QStringList repeated;
+        const QString answer = q.correcta.toString();
+        for (const QString &word : answer.split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{M}\\p{N}]+")), Qt::SkipEmptyParts)) {
+            const QString p = plainWords(word).join(QString());
+            if (meaningful(p) && asked.contains(stem(p)) && !shared.contains(stem(p)) && !repeated.contains(word))
+                repeated << word;
+        }
+        if (!repeated.isEmpty())
+            w << QStringLiteral("%1: aviso: la pregunta %2 repite \"%3\" de su respuesta correcta \"%4\".")
+                     .arg(q.where, q.id.toString(), repeated.join(QStringLiteral("\", \"")), q.correcta.toString());
+    }
+    return w;
+}
+
 QStringList quality(const gamedb::GameData &d)
 {
     QStringList p;
@@ -204,12 +321,15 @@ QStringList quality(const gamedb::GameData &d)
                           .arg(QLatin1String(name), k.toString()));
     };
     const bool measure = QGuiApplication::instance() != nullptr;
+    // Texts are measured up to a sane size; one beyond is reported by the game's own length
+    // rules, and measuring it would only take long.
+    auto measurable = [](const QVariant &v) { return v.toString().size() <= 1024; };
 
     for (const auto &c : d.categorias) {
         linkKey(c.id, c.where, "IdCategoria");
         if (empty(c.nombre))
             at(c.where, QStringLiteral("la categoría no tiene nombre."));
-        else if (measure && !fits(c.nombre.toString(), categoryFit()))
+        else if (measure && measurable(c.nombre) && !fits(c.nombre.toString(), categoryFit()))
             at(c.where, QStringLiteral("el nombre \"%1\" no cabe en el botón de la categoría.").arg(c.nombre.toString()));
     }
     QSet<QString> seen;
@@ -236,16 +356,43 @@ QStringList quality(const gamedb::GameData &d)
             answers.insert(t->toString().simplified().toLower());
         if (answers.size() != 4)
             at(q.where, QStringLiteral("las cuatro respuestas deben ser distintas."));
-        if (measure && !fits(q.pregunta.toString(), questionFit()))
+        if (measure && measurable(q.pregunta) && !fits(q.pregunta.toString(), questionFit()))
             at(q.where, QStringLiteral("la pregunta es demasiado larga para su recuadro."));
         for (const QVariant *t : {&q.correcta, &q.inc1, &q.inc2, &q.inc3})
-            if (measure && !fits(t->toString(), answerFit()))
+            if (measure && measurable(*t) && !fits(t->toString(), answerFit()))
                 at(q.where, QStringLiteral("la respuesta \"%1\" es demasiado larga para su recuadro.").arg(t->toString()));
     }
+
+    // No question names the right answer of another question of its category.
+    struct Words {
+        const gamedb::Pregunta *q;
+        QStringList asked, answer;
+    };
+    std::map<qlonglong, std::vector<Words>> byCategory;
+    for (const auto &q : d.preguntas)
+        byCategory[q.idCategoria.toLongLong()].push_back({&q, plainWords(q.pregunta.toString()), plainWords(q.correcta.toString())});
+    for (const auto &[category, qs] : byCategory)
+        for (const Words &q : qs)
+            for (const Words &other : qs)
+                if (other.q != q.q && containsRun(q.asked, other.answer))
+                    at(q.q->where, QStringLiteral("la pregunta %1 nombra \"%2\", la respuesta correcta de la pregunta %3 (%4) "
+                                                  "de su misma categoría.")
+                                       .arg(q.q->id.toString(), other.q->correcta.toString(), other.q->id.toString(), other.q->where));
+
     for (const auto &c : d.personajes) {
         linkKey(c.id, c.where, "IDPersonaje");
-        if (empty(c.nombre) || empty(c.nacionalidad) || empty(c.descripcion))
+        if (empty(c.nombre) || empty(c.nacionalidad) || empty(c.descripcion)) {
             at(c.where, QStringLiteral("el personaje tiene un texto vacío."));
+            continue;
+        }
+        if (!measure)
+            continue;
+        if (measurable(c.nombre) && !fits(c.nombre.toString(), characterNameFit()))
+            at(c.where, QStringLiteral("el nombre \"%1\" no cabe en la lista de personajes.").arg(c.nombre.toString()));
+        if (measurable(c.nacionalidad) && !fits(c.nacionalidad.toString(), originFit()))
+            at(c.where, QStringLiteral("el origen \"%1\" no cabe en su recuadro.").arg(c.nacionalidad.toString()));
+        if (measurable(c.descripcion) && !fits(c.descripcion.toString(), descriptionFit()))
+            at(c.where, QStringLiteral("la descripción es demasiado larga para su recuadro."));
     }
     for (const auto &r : d.record)
         if (empty(r.jugador))

@@ -17,12 +17,26 @@ struct Sources {
 bool splitCsvLine(const QString &line, QStringList *fields);
 QString joinCsvLine(const QStringList &fields);
 
+// Reads the four files. A file larger than kMaxFileBytes, or a line longer than
+// kMaxLineBytes, is refused before it is read in full.
 Sources read(const QString &folder);
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+constexpr int kMaxLineBytes = 4096;
 
 // Content rules beyond what the game needs to run: no empty texts, four different answers,
-// no repeated question, keys that fit the two-player link (below 1000), and texts that
-// fit their labels and buttons in the game's fonts.
+// no repeated question, keys that fit the two-player link (below 1000), texts that fit
+// their labels, buttons and boxes in the game's fonts, and no question that names the
+// right answer of another question of its category (both on one board, one gives the
+// other away).
 QStringList quality(const gamedb::GameData &data);
+
+// What is worth a look but does not stop a build: a question that repeats a word of its
+// own right answer (a word the wrong answers do not share), each line "where: aviso: ...".
+QStringList warnings(const gamedb::GameData &data);
+
+// The words of a text as the content rules compare them: split at anything that is not
+// a letter or digit, in lower case and without accents ("¿Perú?" gives "peru").
+QStringList plainWords(const QString &text);
 
 // Writes a new database file (replacing `path` only once it is complete).
 bool write(const gamedb::GameData &data, const QString &path, QString *error);
@@ -43,6 +57,9 @@ struct Fit {
 Fit questionFit();
 Fit answerFit();
 Fit categoryFit();
+Fit characterNameFit();
+Fit originFit();
+Fit descriptionFit();
 bool fits(const QString &text, const Fit &fit);
 
 } // namespace content

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QUuid>
 #include <limits>
 #include <map>
@@ -66,7 +67,44 @@ bool fits16(const QVariant &v)
 
 bool holdsValue(const QVariant &v) { return !v.isNull(); }
 
+// A text read as bytes: the text when they are valid UTF-8, else the bytes as they are.
+QVariant decoded(const QVariant &v)
+{
+    if (v.isNull() || v.typeId() != QMetaType::QByteArray)
+        return v;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(v.toByteArray());
+    return utf8.hasError() ? v : QVariant(text);
+}
+
+// Characters, not UTF-16 units: a letter outside the basic plane counts once.
+qsizetype characters(const QString &t)
+{
+    qsizetype n = t.size();
+    for (QChar c : t)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
 } // namespace
+
+QString textProblem(const QVariant &value, const char *field, int maxLength, bool tabAllowed)
+{
+    if (value.isNull())
+        return QString();  // an empty field is a rule of its own
+    const QString name = QString::fromLatin1(field);
+    if (value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("el texto de %1 no es UTF-8 válido.").arg(name);
+    const QString text = value.toString();
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control && !(tabAllowed && c == QLatin1Char('\t')))
+            return QStringLiteral("el texto de %1 tiene un carácter de control (U+%2).")
+                .arg(name, QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+    if (const qsizetype n = characters(text); n > maxLength)
+        return QStringLiteral("el texto de %1 tiene %2 caracteres y caben %3.").arg(name, QString::number(n), QString::number(maxLength));
+    return QString();
+}
 
 QStringList schemaStatements()
 {
@@ -135,6 +173,14 @@ GameData readData(const QSqlDatabase &db)
     d.categoriasWhere = QStringLiteral("Tabla Categorias");
     d.preguntasWhere = QStringLiteral("Tabla Preguntas");
     d.recordWhere = QStringLiteral("Tabla Record");
+    // Texts are read as the bytes stored, so that bytes that are not UTF-8 can be reported
+    // (SQLite would turn them into other characters without a word).
+    QSqlQuery encoding(db);
+    const bool utf8 = encoding.exec(QStringLiteral("PRAGMA encoding")) && encoding.next()
+                      && encoding.value(0).toString().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+    auto text = [utf8](const char *column) {
+        return utf8 ? QStringLiteral("CAST(%1 AS BLOB)").arg(QLatin1String(column)) : QString::fromLatin1(column);
+    };
     auto rows = [&](const QString &sql, auto &&take) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -144,18 +190,28 @@ GameData readData(const QSqlDatabase &db)
         while (q.next())
             take(q, ++n);
     };
-    auto where = [](const char *table, int n) { return QStringLiteral("Tabla %1, fila %2").arg(QLatin1String(table)).arg(n); };
-    rows(QStringLiteral("SELECT IDPersonaje, NombrePer, Nacionalidad, Descripcion FROM Personajes ORDER BY IDPersonaje, rowid"),
-         [&](QSqlQuery &q, int n) { d.personajes.push_back({q.value(0), q.value(1), q.value(2), q.value(3), where("Personajes", n)}); });
-    rows(QStringLiteral("SELECT IdCategoria, Categoria FROM Categorias ORDER BY IdCategoria, rowid"),
-         [&](QSqlQuery &q, int n) { d.categorias.push_back({q.value(0), q.value(1), where("Categorias", n)}); });
-    rows(QStringLiteral("SELECT IdPregunta, IdCategoria, Pregunta, RespCorrecta, RespInc1, RespInc2, RespInc3 FROM Preguntas "
-                        "ORDER BY IdCategoria, rowid"),
+    // A row is named by its key; by its place when it has none.
+    auto where = [](const char *table, const char *key, const QVariant &value, int n) {
+        if (value.isNull() || value.toString().isEmpty())
+            return QStringLiteral("Tabla %1, fila %2").arg(QLatin1String(table)).arg(n);
+        return QStringLiteral("Tabla %1, %2 %3").arg(QLatin1String(table), QLatin1String(key), value.toString());
+    };
+    auto v = [](QSqlQuery &q, int i) { return decoded(q.value(i)); };
+    rows(QStringLiteral("SELECT IDPersonaje, %1, %2, %3 FROM Personajes ORDER BY IDPersonaje, rowid")
+             .arg(text("NombrePer"), text("Nacionalidad"), text("Descripcion")),
          [&](QSqlQuery &q, int n) {
-             d.preguntas.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), where("Preguntas", n)});
+             d.personajes.push_back({q.value(0), v(q, 1), v(q, 2), v(q, 3), where("Personajes", "IDPersonaje", q.value(0), n)});
          });
-    rows(QStringLiteral("SELECT Jugador, Puntaje FROM Record ORDER BY Puntaje DESC, rowid"),
-         [&](QSqlQuery &q, int n) { d.record.push_back({q.value(0), q.value(1), where("Record", n)}); });
+    rows(QStringLiteral("SELECT IdCategoria, %1 FROM Categorias ORDER BY IdCategoria, rowid").arg(text("Categoria")),
+         [&](QSqlQuery &q, int n) { d.categorias.push_back({q.value(0), v(q, 1), where("Categorias", "IdCategoria", q.value(0), n)}); });
+    rows(QStringLiteral("SELECT IdPregunta, IdCategoria, %1, %2, %3, %4, %5 FROM Preguntas ORDER BY IdCategoria, rowid")
+             .arg(text("Pregunta"), text("RespCorrecta"), text("RespInc1"), text("RespInc2"), text("RespInc3")),
+         [&](QSqlQuery &q, int n) {
+             d.preguntas.push_back({q.value(0), q.value(1), v(q, 2), v(q, 3), v(q, 4), v(q, 5), v(q, 6),
+                                    where("Preguntas", "IdPregunta", q.value(0), n)});
+         });
+    rows(QStringLiteral("SELECT %1, Puntaje FROM Record ORDER BY Puntaje DESC, rowid").arg(text("Jugador")),
+         [&](QSqlQuery &q, int n) { d.record.push_back({v(q, 0), q.value(1), QStringLiteral("Tabla Record, fila %1").arg(n)}); });
     return d;
 }
 
@@ -236,6 +292,53 @@ QStringList checkRules(const GameData &d)
             }
         }
     }
+
+    // Every question belongs to a category of the table, and to one the board can draw:
+    // keys 1 to N-1; the last category is reserved. One line per category, at its first question.
+    std::map<qlonglong, std::vector<const Pregunta *>> fuera;
+    for (const Pregunta &q : d.preguntas) {
+        if (!fits16(q.idCategoria))
+            continue;  // reported above
+        const int key = q.idCategoria.toInt();
+        if (!categorias.count(key) || key < 1 || key > n - 1)
+            fuera[key].push_back(&q);
+    }
+    for (const auto &[key, qs] : fuera) {
+        const Pregunta &q = *qs.front();
+        const QString others = qs.size() > 1 ? QStringLiteral(" (y otras %1 preguntas)").arg(qs.size() - 1) : QString();
+        auto it = categorias.find(int(key));
+        if (it == categorias.end())
+            at(q.where, QStringLiteral("la pregunta %1%2 es de la categoría %3, que no existe en Categorias.")
+                            .arg(q.id.toString(), others, QString::number(key)));
+        else
+            at(q.where, QStringLiteral("la pregunta %1%2 es de la categoría %3 (\"%4\"), que el tablero nunca sortea: "
+                                       "solo sortea las categorías 1 a %5 y la última queda reservada.")
+                            .arg(q.id.toString(), others, QString::number(key), it->second->nombre.toString(), QString::number(n - 1)));
+    }
+
+    // Texts: valid UTF-8, no control characters (a tab only in the description box), and
+    // no longer than where the game shows them.
+    auto text = [&](const QVariant &v, const QString &where, const char *field, int max, bool tab = false) {
+        const QString problem = textProblem(v, field, max, tab);
+        if (!problem.isEmpty())
+            at(where, problem);
+    };
+    for (const Personaje &c : d.personajes) {
+        text(c.nombre, c.where, "NombrePer", kMaxNombrePer);
+        text(c.nacionalidad, c.where, "Nacionalidad", kMaxNacionalidad);
+        text(c.descripcion, c.where, "Descripcion", kMaxDescripcion, true);
+    }
+    for (const Categoria &c : d.categorias)
+        text(c.nombre, c.where, "Categoria", kMaxCategoria);
+    for (const Pregunta &q : d.preguntas) {
+        text(q.pregunta, q.where, "Pregunta", kMaxPregunta);
+        text(q.correcta, q.where, "RespCorrecta", kMaxRespuesta);
+        text(q.inc1, q.where, "RespInc1", kMaxRespuesta);
+        text(q.inc2, q.where, "RespInc2", kMaxRespuesta);
+        text(q.inc3, q.where, "RespInc3", kMaxRespuesta);
+    }
+    for (const Puesto &r : d.record)
+        text(r.jugador, r.where, "Jugador", kMaxJugador);
 
     // Honour roll: ten rows with a name and a score.
     if (int(d.record.size()) != kPuestos)

@@ -11,8 +11,10 @@
 
 namespace gamedb {
 
-// Row data in index order, each row knowing where it came from ("Preguntas.csv:12"
-// or "Preguntas, fila 12") so that a problem can name its place.
+// Row data in index order, each row knowing where it came from ("Preguntas.csv:12" or
+// "Tabla Preguntas, IdPregunta 57") so that a problem can name its place. A text field
+// holds a QString, or nothing (null); read from a database, bytes that are not valid
+// UTF-8 are kept as a QByteArray so that the rules can report them.
 struct Personaje { QVariant id, nombre, nacionalidad, descripcion; QString where; };
 struct Categoria { QVariant id, nombre; QString where; };
 struct Pregunta { QVariant id, idCategoria, pregunta, correcta, inc1, inc2, inc3; QString where; };
@@ -46,5 +48,21 @@ constexpr int kMaxCategorias = 21;
 constexpr int kPreguntasPorCategoria = 10;
 constexpr int kPersonajes = 24;
 constexpr int kPuestos = 10;
+
+// Longest text, in characters, of each field, so that it fits where the game shows it:
+// the category button, the question and answer labels, the character list, name, origin
+// and description boxes, and the name prompt (15 letters) for the honour roll.
+constexpr int kMaxCategoria = 20;
+constexpr int kMaxPregunta = 95;
+constexpr int kMaxRespuesta = 40;
+constexpr int kMaxNombrePer = 15;
+constexpr int kMaxNacionalidad = 30;
+constexpr int kMaxDescripcion = 160;
+constexpr int kMaxJugador = 15;
+
+// The problem with one text field, or an empty string: not valid UTF-8, a control
+// character (a tab only where `tabAllowed`), or longer than `maxLength` characters.
+// `field` names the field in the message.
+QString textProblem(const QVariant &value, const char *field, int maxLength, bool tabAllowed = false);
 
 } // namespace gamedb

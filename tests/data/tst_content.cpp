@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,6 +45,12 @@ QStringList allProblems(const QString &folder)
     return p;
 }
 
+// A question of category `category` in a hand-made content set.
+gamedb::Pregunta question(int id, int category, const QString &text, const QString &right, const QStringList &wrong)
+{
+    return {id, category, text, right, wrong.value(0), wrong.value(1), wrong.value(2), QStringLiteral("Preguntas.csv:%1").arg(id + 1)};
+}
+
 // Line number (1-based) of the first row of category `key` in Preguntas.csv.
 int firstQuestionLine(const QStringList &lines, int key)
 {
@@ -68,6 +75,14 @@ private slots:
     void brokenSources();
     void roundTrip();
     void buildIsDeterministic();
+    void giveaways_data();
+    void giveaways();
+    void ownAnswerWords_data();
+    void ownAnswerWords();
+    void toolWarnsButPasses();
+    void textProblems_data();
+    void textProblems();
+    void limitsFitTheirBoxes();
 };
 
 void TestContent::realSourcesAreFine()
@@ -159,6 +174,25 @@ void TestContent::brokenSources_data()
     QTest::newRow("repeated answers") << "Preguntas.csv" << "sameanswers" << "Preguntas.csv:LINE: las cuatro respuestas";
     QTest::newRow("key too big for the link") << "Preguntas.csv" << "bigkey" << "Preguntas.csv:LINE: la clave IdPregunta = 1200";
     QTest::newRow("wrong header") << "Categorias.csv" << "header" << "Categorias.csv:1: la cabecera";
+    QTest::newRow("question names another's answer")
+        << "Preguntas.csv" << "giveaway" << "Preguntas.csv:LINE: la pregunta 54 nombra \"Ballena azul\", la respuesta correcta de la pregunta 55";
+    QTest::newRow("invalid UTF-8") << "Preguntas.csv" << "badutf8" << "Preguntas.csv:LINE: el texto no es UTF-8 válido";
+    QTest::newRow("NUL in a character name") << "Personajes.csv" << "nul" << "Personajes.csv:3: el texto de NombrePer tiene un carácter de control (U+0000)";
+    QTest::newRow("tab in a question") << "Preguntas.csv" << "tab" << "Preguntas.csv:LINE: el texto de Pregunta tiene un carácter de control (U+0009)";
+    QTest::newRow("carriage return inside a line")
+        << "Record.csv" << "cr" << "Record.csv:2: el texto de Jugador tiene un carácter de control (U+000D)";
+    QTest::newRow("long character name") << "Personajes.csv" << "longname" << "Personajes.csv:5: el texto de NombrePer tiene 16 caracteres y caben 15";
+    QTest::newRow("long description") << "Personajes.csv" << "longdescription"
+                                      << "Personajes.csv:7: el texto de Descripcion tiene 163 caracteres y caben 160";
+    QTest::newRow("long origin") << "Personajes.csv" << "longorigin" << "Personajes.csv:8: el texto de Nacionalidad tiene 31 caracteres y caben 30";
+    QTest::newRow("categories cut to 11 rows: questions of a missing category")
+        << "Categorias.csv" << "eleven" << "Preguntas.csv:199: la pregunta 198 (y otras 17 preguntas) es de la categoría 12, que no existe en Categorias";
+    QTest::newRow("categories cut to 11 rows: questions of the reserved one")
+        << "Categorias.csv" << "eleven" << "Preguntas.csv:181: la pregunta 180 (y otras 17 preguntas) es de la categoría 11 (\"Lengua\"), que el tablero nunca sortea";
+    QTest::newRow("question in the reserved category")
+        << "Preguntas.csv" << "reserved" << "Preguntas.csv:LINE: la pregunta 54 es de la categoría 13 (\"Reservada\"), que el tablero nunca sortea";
+    QTest::newRow("file far too big") << "Preguntas.csv" << "hugefile" << "Preguntas.csv: el archivo tiene 268435456 bytes";
+    QTest::newRow("line far too long") << "Personajes.csv" << "hugeline" << "Personajes.csv:4: la línea pasa de 4096 bytes";
 }
 
 void TestContent::brokenSources()
@@ -218,8 +252,46 @@ void TestContent::brokenSources()
         setField(q, 0, QStringLiteral("1200"));
     } else if (edit == QLatin1String("header")) {
         lines[0] = QStringLiteral("Id,Nombre");
+    } else if (edit == QLatin1String("giveaway")) {
+        setField(q, 2, QStringLiteral("¿Qué animal terrestre es el más rápido, aunque mucho menor que la ballena azul?"));
+    } else if (edit == QLatin1String("nul")) {
+        setField(3, 1, QStringLiteral("Ro") + QChar(0) + QStringLiteral("sa"));
+    } else if (edit == QLatin1String("tab")) {
+        setField(q, 2, QStringLiteral("¿Cuál es el animal\tterrestre más rápido?"));
+    } else if (edit == QLatin1String("cr")) {
+        setField(2, 0, QStringLiteral("Ana\rMaría"));
+    } else if (edit == QLatin1String("longname")) {
+        setField(5, 1, QStringLiteral("Maximiliano Luna"));
+    } else if (edit == QLatin1String("longdescription")) {
+        setField(7, 3, QString(QStringLiteral("palabra ")).repeated(20) + QStringLiteral("fin"));
+    } else if (edit == QLatin1String("longorigin")) {
+        setField(8, 2, QStringLiteral("San Cristóbal de las Casas, Chi"));
+    } else if (edit == QLatin1String("eleven")) {
+        lines = lines.mid(0, 12);
+    } else if (edit == QLatin1String("reserved")) {
+        setField(q, 1, QStringLiteral("13"));
     }
     writeLines(path, lines);
+    if (edit == QLatin1String("badutf8")) {
+        // Bytes that are no UTF-8: a lone continuation byte and a lead byte without its follower.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> raw = f.readAll().split('\n');
+        f.close();
+        raw[q - 1].replace("¿", "\xA9\xC3(");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(raw.join('\n'));
+    } else if (edit == QLatin1String("hugefile")) {
+        QFile f(path);  // a sparse file: reading it whole would take a quarter of a gigabyte
+        QVERIFY(f.resize(256 * 1024 * 1024));
+    } else if (edit == QLatin1String("hugeline")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((lines.mid(0, 3).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        f.write("25,Largo,Lejos,");
+        f.write(QByteArray(1024 * 1024, 'x'));
+        f.write("\n");
+    }
     expected.replace(QStringLiteral("LINE"), QString::number(q));
     const QStringList problems = allProblems(dir.path());
     bool found = false;
@@ -271,6 +343,174 @@ void TestContent::buildIsDeterministic()
     QFile a(dir.filePath(QStringLiteral("a.db"))), b(dir.filePath(QStringLiteral("b.db")));
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     QVERIFY(a.readAll() == b.readAll());
+}
+
+void TestContent::giveaways_data()
+{
+    QTest::addColumn<QString>("text");      // of question 1, category 1
+    QTest::addColumn<QString>("answer");    // right answer of question 2
+    QTest::addColumn<int>("category");      // of question 2
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("names the other's answer") << "¿Qué muralista estuvo casado con Frida Kahlo?" << "Frida Kahlo" << 1 << true;
+    QTest::newRow("other case, no accents") << "¿Qué estrecho separa la península ibérica de AFRICA?" << "África" << 1 << true;
+    QTest::newRow("words split by other signs") << "¿Quién creó la World-Wide «Web» en el CERN?" << "World Wide Web" << 1 << true;
+    QTest::newRow("a one-figure answer") << "¿Qué número sigue al 7?" << "7" << 1 << true;
+    QTest::newRow("another category") << "¿Qué muralista estuvo casado con Frida Kahlo?" << "Frida Kahlo" << 2 << false;
+    QTest::newRow("inside a longer word") << "¿Qué emperador incaico murió en Cajamarca?" << "Inca" << 1 << false;
+    QTest::newRow("a figure inside a number") << "¿Qué pasó en 1976?" << "7" << 1 << false;
+    QTest::newRow("only part of the answer") << "¿Qué pintora se llamaba Frida?" << "Frida Kahlo" << 1 << false;
+}
+
+void TestContent::giveaways()
+{
+    // A question that names the right answer of another question of its category is an
+    // error naming both; case, accents and punctuation do not hide it, word boundaries count.
+    QFETCH(QString, text);
+    QFETCH(QString, answer);
+    QFETCH(int, category);
+    QFETCH(bool, reported);
+    gamedb::GameData d;
+    d.preguntas.push_back(question(1, 1, text, QStringLiteral("Lima"), {QStringLiteral("Quito"), QStringLiteral("Bogotá"), QStringLiteral("La Paz")}));
+    d.preguntas.push_back(question(2, category, QStringLiteral("¿Cuál es la respuesta?"), answer,
+                                   {QStringLiteral("Uno"), QStringLiteral("Dos"), QStringLiteral("Tres")}));
+    const QStringList problems = content::quality(d);
+    const QString expected = QStringLiteral("Preguntas.csv:2: la pregunta 1 nombra \"%1\", la respuesta correcta de la pregunta 2 "
+                                            "(Preguntas.csv:3) de su misma categoría.").arg(answer);
+    QCOMPARE(problems.contains(expected), reported);
+    if (!reported)
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestContent::ownAnswerWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QStringList>("wrong");
+    QTest::addColumn<QStringList>("repeated");  // empty: no warning
+    QTest::newRow("same word") << "¿Qué cetáceo de color rosado habita la Amazonía?" << "Delfín rosado"
+                               << QStringList{"Manatí", "Orca", "Beluga"} << QStringList{"rosado"};
+    QTest::newRow("other gender and number") << "¿Qué plato típico asturiano lleva fabes?" << "Fabada asturiana"
+                                             << QStringList{"Cocido madrileño", "Pisto manchego", "Marmitako"} << QStringList{"asturiana"};
+    QTest::newRow("other case, no accent, three letters") << "¿Qué plato lleva salsa de AJI amarillo?" << "Ají de gallina"
+                                                          << QStringList{"Lomo saltado", "Causa limeña", "Anticucho"} << QStringList{"Ají"};
+    QTest::newRow("two words") << "¿Qué dulce de leche lleva la torta de dulce?" << "Dulce de leche"
+                               << QStringList{"Mazapán", "Turrón", "Cocada"} << QStringList{"Dulce", "leche"};
+    QTest::newRow("a word the wrong answers share") << "¿Qué estrecho une el Mediterráneo con el Atlántico?" << "Estrecho de Gibraltar"
+                                                    << QStringList{"Estrecho del Bósforo", "Estrecho de Magallanes", "Estrecho de Ormuz"}
+                                                    << QStringList();
+    QTest::newRow("short and common words") << "¿Con qué animales cuidan los pastores sus ovejas?" << "Con los perros"
+                                            << QStringList{"Gatos", "Loros", "Cabras"} << QStringList();
+    QTest::newRow("no word in common") << "¿Cuál es la capital de Perú?" << "Lima" << QStringList{"Quito", "Bogotá", "La Paz"} << QStringList();
+}
+
+void TestContent::ownAnswerWords()
+{
+    // A question that repeats a word of its own right answer, one the wrong answers do not
+    // share, is a warning and not an error; short and common words do not count.
+    QFETCH(QString, text);
+    QFETCH(QString, right);
+    QFETCH(QStringList, wrong);
+    QFETCH(QStringList, repeated);
+    gamedb::GameData d;
+    d.preguntas.push_back(question(7, 1, text, right, wrong));
+    const QStringList w = content::warnings(d);
+    if (repeated.isEmpty()) {
+        QVERIFY2(w.isEmpty(), qPrintable(w.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(w, QStringList{QStringLiteral("Preguntas.csv:8: aviso: la pregunta 7 repite \"%1\" de su respuesta correcta \"%2\".")
+                                    .arg(repeated.join(QStringLiteral("\", \"")), right)});
+    }
+    QVERIFY(content::quality(d).isEmpty());
+}
+
+void TestContent::toolWarnsButPasses()
+{
+    // The tool prints a warning with file and line and still builds; the real content has none.
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.start(QStringLiteral(TRIBULON_TOOLS_DIR "/tribulon-content"), {QStringLiteral("check"), kSources});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(!QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("aviso")));
+
+    copySources(dir.path());
+    const QString path = dir.filePath(QStringLiteral("Preguntas.csv"));
+    QStringList lines = readLines(path);
+    const int q = firstQuestionLine(lines, 4);
+    QStringList f;
+    QVERIFY(content::splitCsvLine(lines[q - 1], &f));
+    f[2] = QStringLiteral("¿Qué felino, el guepardo o el león, es el animal terrestre más rápido?");
+    lines[q - 1] = content::joinCsvLine(f);
+    writeLines(path, lines);
+    tool.start(QStringLiteral(TRIBULON_TOOLS_DIR "/tribulon-content"), {QStringLiteral("build"), dir.path(), dir.filePath(QStringLiteral("Juego.db"))});
+    QVERIFY(tool.waitForFinished(60000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY2(err.contains(QStringLiteral("Preguntas.csv:%1: aviso: la pregunta %2 repite \"Guepardo\"").arg(q).arg(f[0])), qPrintable(err));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Juego.db"))));
+}
+
+void TestContent::textProblems_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<bool>("tabAllowed");
+    QTest::addColumn<QString>("expected");  // empty: fine
+    const QString none;
+    QTest::newRow("plain text at its limit") << QVariant(QStringLiteral("Ñandú")) << 5 << false << none;
+    QTest::newRow("one over the limit") << QVariant(QStringLiteral("Ñandúes")) << 6 << false << "el texto de Campo tiene 7 caracteres y caben 6.";
+    QTest::newRow("letters beyond the basic plane count once") << QVariant(QStringLiteral("ab\U0001F600c")) << 4 << false << none;
+    QTest::newRow("NUL") << QVariant(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << 40 << false
+                         << "el texto de Campo tiene un carácter de control (U+0000).";
+    QTest::newRow("line feed") << QVariant(QStringLiteral("a\nb")) << 40 << true << "el texto de Campo tiene un carácter de control (U+000A).";
+    QTest::newRow("DEL") << QVariant(QStringLiteral("a\x7f")) << 40 << false << "el texto de Campo tiene un carácter de control (U+007F).";
+    QTest::newRow("C1 control") << QVariant(QStringLiteral("a") + QChar(0x85)) << 40 << false
+                                << "el texto de Campo tiene un carácter de control (U+0085).";
+    QTest::newRow("tab where not allowed") << QVariant(QStringLiteral("a\tb")) << 40 << false
+                                           << "el texto de Campo tiene un carácter de control (U+0009).";
+    QTest::newRow("tab where allowed") << QVariant(QStringLiteral("a\tb")) << 40 << true << none;
+    QTest::newRow("bytes that are not UTF-8") << QVariant(QByteArray("caf\xe9")) << 40 << false << "el texto de Campo no es UTF-8 válido.";
+    QTest::newRow("no value") << QVariant() << 40 << false << none;
+}
+
+void TestContent::textProblems()
+{
+    // A text is valid UTF-8, holds no control character (a tab only where the field allows
+    // it) and is no longer, in characters, than its field's limit.
+    QFETCH(QVariant, value);
+    QFETCH(int, max);
+    QFETCH(bool, tabAllowed);
+    QFETCH(QString, expected);
+    QCOMPARE(gamedb::textProblem(value, "Campo", max, tabAllowed), expected);
+}
+
+void TestContent::limitsFitTheirBoxes()
+{
+    // The length limits, shared with the start-up check, agree with the boxes the game shows
+    // the texts in: an ordinary text of the longest length fits.
+    auto ordinary = [](int n) {
+        const QString sample = QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+                                              "incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
+                                              "exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat.");
+        return sample.left(n);
+    };
+    const struct {
+        const char *name;
+        int max;
+        content::Fit fit;
+    } cases[] = {
+        {"category", gamedb::kMaxCategoria, content::categoryFit()},
+        {"question", gamedb::kMaxPregunta, content::questionFit()},
+        {"answer", gamedb::kMaxRespuesta, content::answerFit()},
+        {"character name", gamedb::kMaxNombrePer, content::characterNameFit()},
+        {"origin", gamedb::kMaxNacionalidad, content::originFit()},
+        {"description", gamedb::kMaxDescripcion, content::descriptionFit()},
+    };
+    for (const auto &c : cases) {
+        const QString longest = c.name == QLatin1String("character name") ? QStringLiteral("Maximiliana Sol") : ordinary(c.max);
+        QCOMPARE(longest.size(), c.max);
+        QVERIFY2(content::fits(longest, c.fit), c.name);
+    }
 }
 
 QTEST_MAIN(TestContent)

@@ -34,13 +34,15 @@ int report(const QStringList &problems)
     return problems.isEmpty() ? 0 : 1;
 }
 
-// Reads and checks the sources; prints the summary when they are fine.
+// Reads and checks the sources; prints the warnings, and the summary when they are fine.
 bool checkSources(const QString &folder, content::Sources *out)
 {
     *out = content::read(folder);
     QStringList problems = out->problems;
-    if (problems.isEmpty())
+    if (problems.isEmpty()) {
         problems << gamedb::checkRules(out->data) << content::quality(out->data);
+        report(content::warnings(out->data));  // printed, but they do not stop a build
+    }
     if (report(problems) != 0)
         return false;
     QTextStream o(stdout);

@@ -1014,7 +1014,7 @@ std::optional<Database> readMdb(const QString &mdbPath, QString *error)
     return db;
 }
 
-bool writeSqlite(const Database &db, const QString &sqlitePath, QString *error)
+bool writeSqlite(const Database &db, const QString &sqlitePath, QString *error, const Acceptance &accept)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -1056,6 +1056,14 @@ bool writeSqlite(const Database &db, const QString &sqlitePath, QString *error)
     QSqlDatabase::removeDatabase(connection);
     if (!ok)
         return fail(why);
+    if (accept) {
+        const QString refusal = accept(partPath);
+        if (!refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return false;
+        }
+    }
     if (!QFile::rename(partPath, target.absoluteFilePath()))
         return fail(QFileInfo::exists(sqlitePath) ? QStringLiteral("el archivo ya existe y no se sobrescribe")
                                                   : QStringLiteral("no se puede poner el archivo en su sitio"));
@@ -1063,7 +1071,7 @@ bool writeSqlite(const Database &db, const QString &sqlitePath, QString *error)
     return true;
 }
 
-bool importMdb(const QString &mdbPath, const QString &sqlitePath, QString *error)
+bool importMdb(const QString &mdbPath, const QString &sqlitePath, QString *error, const Acceptance &accept)
 {
     if (QFileInfo(sqlitePath).exists()) {
         if (error)
@@ -1074,7 +1082,7 @@ bool importMdb(const QString &mdbPath, const QString &sqlitePath, QString *error
     const std::optional<Database> db = readMdb(mdbPath, error);
     if (!db)
         return false;
-    return writeSqlite(*db, sqlitePath, error);
+    return writeSqlite(*db, sqlitePath, error, accept);
 }
 
 } // namespace jet

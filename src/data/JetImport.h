@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace jet {
@@ -53,13 +54,18 @@ struct Database {
 // or loop cannot take the program with it. Safe to call from several threads.
 std::optional<Database> readMdb(const QString &mdbPath, QString *error);
 
+// Looks at the complete SQLite file (closed, under a temporary name) before it takes its
+// place. An empty answer lets it in; any other text refuses it and becomes the error.
+using Acceptance = std::function<QString(const QString &completeFile)>;
+
 // Writes db to a new SQLite file: one table per Jet table (types INTEGER, REAL, TEXT,
 // BLOB), all rows, and every index under its own name. When two tables have an index
 // of the same name, the later ones get "_<table>" appended. Refuses to overwrite an
-// existing file; the file appears only when it is complete.
-bool writeSqlite(const Database &db, const QString &sqlitePath, QString *error);
+// existing file; the file appears only when it is complete and accepted (when accept
+// is given); otherwise nothing is left behind.
+bool writeSqlite(const Database &db, const QString &sqlitePath, QString *error, const Acceptance &accept = {});
 
 // readMdb followed by writeSqlite.
-bool importMdb(const QString &mdbPath, const QString &sqlitePath, QString *error);
+bool importMdb(const QString &mdbPath, const QString &sqlitePath, QString *error, const Acceptance &accept = {});
 
 } // namespace jet

@@ -266,6 +266,7 @@ private slots:
 
     void gameTablesPassTheStartupCheck();
     void gameCheckSeesAnAscendingHonourRoll();
+    void acceptanceDecidesBeforeTheFileTakesItsPlace();
 };
 
 void TstJetImport::initTestCase()
@@ -930,6 +931,39 @@ void TstJetImport::gameCheckSeesAnAscendingHonourRoll()
     const QStringList problems = gamedb::checkDatabase(target);
     QCOMPARE(int(problems.size()), 1);
     QVERIFY2(problems.first().contains(QStringLiteral("pkRecord")), qPrintable(problems.first()));
+}
+
+void TstJetImport::acceptanceDecidesBeforeTheFileTakesItsPlace()
+{
+    // The complete file is looked at under another name before it takes its place; a
+    // refusal becomes the error and leaves nothing behind.
+    for (const bool accepted : {false, true}) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath(QStringLiteral("Juego.db"));
+        QString seen;
+        bool targetThere = true;
+        QStringList problemsSeen{QStringLiteral("not looked at")};
+        QString error;
+        const bool ok = jet::writeSqlite(gameDatabase(), target, &error, [&](const QString &complete) {
+            seen = complete;
+            targetThere = QFileInfo::exists(target);
+            problemsSeen = gamedb::checkDatabase(complete);
+            return accepted ? QString() : QStringLiteral("rechazado");
+        });
+        QCOMPARE(ok, accepted);
+        QVERIFY(!seen.isEmpty() && seen != target);
+        QVERIFY(!targetThere);
+        QCOMPARE(problemsSeen, QStringList());  // complete and closed when looked at
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        if (accepted) {
+            QCOMPARE(left, QStringList{QStringLiteral("Juego.db")});
+            QCOMPARE(gamedb::checkDatabase(target), QStringList());
+        } else {
+            QCOMPARE(error, QStringLiteral("rechazado"));
+            QCOMPARE(left, QStringList());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TstJetImport)

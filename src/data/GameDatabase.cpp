@@ -3,15 +3,158 @@
 #include "data/GameRules.h"
 #include "platform/Paths.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QUuid>
 
 #if __has_include("data/JetImport.h")
 #include "data/JetImport.h"
 #define TRIBULON_HAS_JET 1
 #endif
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// SQLite's own words are for whoever reports the problem, not for the player.
+void logSqlite(const QString &path, const QSqlError &e)
+{
+    qWarning().noquote() << QStringLiteral("Tribulon: SQLite, %1: %2 (código %3)").arg(shown(path), e.text(), e.nativeErrorCode());
+}
+
+constexpr const char *kReinstall = "Vuelva a instalar el juego o reponga ese archivo desde una copia.";
+
+// What a failed open or first read of the database means to the player, and what to do.
+QString explain(const QString &path, const QSqlError &e)
+{
+    logSqlite(path, e);
+    const QString file = shown(path);
+    const QString reinstall = QString::fromUtf8(kReinstall);
+    switch (e.nativeErrorCode().toInt() & 0xff) {
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+        return QStringLiteral("Otro programa está usando la base de datos del juego (%1). "
+                              "Cierre ese programa y vuelva a abrir el juego.").arg(file);
+    case 26:  // SQLITE_NOTADB
+        return QStringLiteral("El archivo %1 no es una base de datos del juego: no tiene el formato de una base de datos "
+                              "SQLite, o está dañado. %2").arg(file, reinstall);
+    case 11:  // SQLITE_CORRUPT
+        return QStringLiteral("La base de datos del juego está dañada (%1). %2").arg(file, reinstall);
+    case 13:  // SQLITE_FULL
+        return QStringLiteral("El disco está lleno: la base de datos del juego (%1) no se puede poner en orden. "
+                              "Libere espacio en el disco y vuelva a abrir el juego.").arg(file);
+    case 8:  // SQLITE_READONLY
+        return QStringLiteral("La base de datos del juego (%1) quedó a medio escribir y no se puede reparar porque no se "
+                              "permite escribir en ella. Dé permiso de escritura sobre el archivo y su carpeta, o vuelva "
+                              "a instalar el juego.").arg(file);
+    default:
+        return QStringLiteral("No se puede abrir la base de datos del juego (%1). Compruebe que el archivo se puede leer "
+                              "y que su carpeta existe. %2").arg(file, reinstall);
+    }
+}
+
+// Opens the file read-write, as the game will: a journal left by a write that was cut
+// short (the program killed while it stored the honour roll) is rolled back here, which
+// a read-only connection cannot do. Then SQLite reads every page once (the file is small
+// by now), so a damaged file is reported as such rather than as missing data.
+QString recover(const QString &path)
+{
+    const QString conn = QStringLiteral("recover-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(GameDatabase::kBusyTimeoutMs));
+        if (!db.open()) {
+            problem = explain(path, db.lastError());
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+                problem = explain(path, q.lastError());
+            } else if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
+                problem = explain(path, q.lastError());
+            } else if (q.value(0).toString() != QLatin1String("ok")) {
+                qWarning().noquote() << QStringLiteral("Tribulon: SQLite, %1: quick_check: %2").arg(shown(path), q.value(0).toString());
+                problem = QStringLiteral("La base de datos del juego está dañada (%1). %2").arg(shown(path), QString::fromUtf8(kReinstall));
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return problem;
+}
+
+bool canWrite(const QString &file)
+{
+    const QFileInfo f(file);
+    const QFileInfo folder(f.absolutePath());
+    return folder.isDir() && folder.isWritable() && (!f.exists() || f.isWritable());
+}
+
+void removeWithJournal(const QString &path)
+{
+    for (const char *suffix : {"", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// The player's copy of the installed database: the installed file is checked first (so
+// the problems name the file to fix), then copied under a temporary name that takes its
+// place when complete.
+QStringList copyForPlayer(const QString &installed, const QString &target)
+{
+    QStringList problems = GameDatabase::checkFile(installed);
+    if (!problems.isEmpty())
+        return problems;
+    const QString part = target + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (!QFile::copy(installed, part)) {
+        removeWithJournal(part);
+        return {QStringLiteral("No se pudo copiar la base de datos del juego (%1) a la carpeta de datos del jugador (%2). "
+                               "Compruebe que hay espacio en el disco y que esa carpeta permite escribir.")
+                    .arg(shown(installed), shown(QFileInfo(target).absolutePath()))};
+    }
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    if (!QFile::rename(part, target)) {
+        removeWithJournal(part);
+        return {QStringLiteral("No se pudo guardar la copia de la base de datos del juego en %1.").arg(shown(target))};
+    }
+    return {};
+}
+
+#ifdef TRIBULON_HAS_JET
+// The one-time import of an Access file of an older installation. The imported file is
+// checked before it takes its place: an Access file that is no game database leaves
+// nothing behind, and the next start looks at it again.
+QStringList importChecked(const QString &mdb, const QString &target)
+{
+    QStringList refusal;
+    QString error;
+    const bool ok = jet::importMdb(mdb, target, &error, [&](const QString &complete) {
+        const QStringList problems = GameDatabase::checkFile(complete);
+        if (problems.isEmpty())
+            return QString();
+        refusal << QStringLiteral("El archivo de Access %1 no es una base de datos del juego y no se importó. "
+                                  "Esto es lo que le falta o no cumple:").arg(shown(mdb))
+                << problems;
+        return refusal.first();
+    });
+    if (!ok) {
+        if (!refusal.isEmpty())
+            return refusal;
+        return {QStringLiteral("No se pudo importar %1: %2").arg(shown(mdb), error)};
+    }
+    return {};
+}
+#endif
+
+} // namespace
 
 GameDatabase::~GameDatabase()
 {
@@ -48,20 +191,85 @@ QString GameDatabase::pathIn(const QString &programFolder)
     return paths::resolve(programFolder + QStringLiteral("\\Tablas\\Juego.db"));
 }
 
+QString GameDatabase::playerDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString GameDatabase::placeIn(const QString &programFolder, const QString &dataFolder)
+{
+    const QString here = pathIn(programFolder);
+    if (canWrite(here) || dataFolder.isEmpty())
+        return here;
+    return QDir(dataFolder).filePath(QStringLiteral("Juego.db"));
+}
+
 QStringList GameDatabase::prepare(const QString &programFolder, QString *path)
 {
-    const QString db = pathIn(programFolder);
+    return prepare(programFolder, playerDataFolder(), path);
+}
+
+QStringList GameDatabase::prepare(const QString &programFolder, const QString &dataFolder, QString *path)
+{
+    const QString here = pathIn(programFolder);
+    const QString target = placeIn(programFolder, dataFolder);
     if (path)
-        *path = db;
+        *path = target;
+    const bool playerCopy = target != here;
+    if (playerCopy) {
+        // The program folder cannot be written: the honour roll lives in the player's folder.
+        const QString folder = QFileInfo(target).absolutePath();
+        QDir().mkpath(folder);
+        if (!canWrite(target))
+            return {QStringLiteral("No se puede guardar el cuadro de honor: no se permite escribir en la carpeta del juego "
+                                   "(%1) ni en la carpeta de datos del jugador (%2). Dé permiso de escritura en una de las "
+                                   "dos carpetas y vuelva a abrir el juego.")
+                        .arg(shown(QFileInfo(here).absolutePath()), shown(folder))};
+    }
+    if (!QFileInfo::exists(target)) {
+        if (playerCopy && QFileInfo::exists(here)) {
+            const QStringList problems = copyForPlayer(here, target);
+            if (!problems.isEmpty())
+                return problems;
+        } else {
 #ifdef TRIBULON_HAS_JET
-    if (!QFileInfo::exists(db)) {
-        const QString mdb = paths::resolve(programFolder + QStringLiteral("\\Tablas\\Juego.mdb"));
-        if (QFileInfo::exists(mdb)) {
-            QString error;
-            if (!jet::importMdb(mdb, db, &error))
-                return {QStringLiteral("No se pudo importar %1: %2").arg(mdb, error)};
+            const QString mdb = paths::resolve(programFolder + QStringLiteral("\\Tablas\\Juego.mdb"));
+            if (QFileInfo::exists(mdb)) {
+                const QStringList problems = importChecked(mdb, target);
+                if (!problems.isEmpty())
+                    return problems;
+            }
+#endif
         }
     }
-#endif
-    return gamedb::checkDatabase(db);
+    if (!QFileInfo::exists(target) && playerCopy)
+        return {QStringLiteral("No se encuentra la base de datos del juego: %1. %2").arg(shown(here), QString::fromUtf8(kReinstall))};
+    return checkFile(target);
+}
+
+QStringList GameDatabase::checkFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return {QStringLiteral("No se encuentra la base de datos del juego: %1. %2").arg(shown(path), QString::fromUtf8(kReinstall))};
+    if (!fi.isFile())
+        return {QStringLiteral("%1 no es un archivo: la base de datos del juego debe ser un archivo. %2")
+                    .arg(shown(path), QString::fromUtf8(kReinstall))};
+    if (!fi.isReadable())
+        return {QStringLiteral("No se permite leer la base de datos del juego (%1). Dé permiso de lectura sobre el archivo, "
+                               "o vuelva a instalar el juego.").arg(shown(path))};
+    if (fi.size() == 0)
+        return {QStringLiteral("El archivo de la base de datos del juego está vacío (0 bytes): %1. %2")
+                    .arg(shown(path), QString::fromUtf8(kReinstall))};
+    if (fi.size() > kMaxFileBytes)
+        return {QStringLiteral("El archivo %1 mide %2 MB, y una base de datos del juego no pasa de %3 MB: no es la base de "
+                               "datos del juego. %4")
+                    .arg(shown(path))
+                    .arg(fi.size() / (1024 * 1024))
+                    .arg(kMaxFileBytes / (1024 * 1024))
+                    .arg(QString::fromUtf8(kReinstall))};
+    const QString problem = recover(path);
+    if (!problem.isEmpty())
+        return {problem};
+    return gamedb::checkDatabase(path);
 }

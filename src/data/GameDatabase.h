@@ -1,6 +1,7 @@
 #pragma once
 // The open game database: one SQLite connection of its own (two games in one process
-// each have theirs) on the file Tablas/Juego.db below the program folder.
+// each have theirs) on the file Tablas/Juego.db below the program folder, or on the
+// player's own copy of it when the program folder cannot be written (an installed game).
 #include "platform/TableCursor.h"
 
 #include <QSqlDatabase>
@@ -23,10 +24,34 @@ public:
 
     // Where the game database lives below the program folder.
     static QString pathIn(const QString &programFolder);
-    // Finds the database below the program folder, importing an Access file left by an
-    // older installation when there is no SQLite file yet, and checks it. Returns the
-    // problems that keep the game from using it (empty when it can be opened).
+    // The player's own data folder (QStandardPaths::AppDataLocation), which keeps a copy
+    // of the game database when the program folder cannot be written.
+    static QString playerDataFolder();
+    // Where the game keeps its database given the two folders: Tablas/Juego.db below the
+    // program folder when that file and its folder can be written (a game run from where
+    // it was built or unpacked), otherwise Juego.db in the player's data folder.
+    static QString placeIn(const QString &programFolder, const QString &dataFolder);
+
+    // Finds the database the game uses and checks it. When it is not there yet, it is
+    // made: the player's copy from the one below the program folder, or an import of an
+    // Access file (Tablas/Juego.mdb) left by an older installation; either is checked
+    // before it takes its place, so a refused one leaves nothing behind. Returns the
+    // problems that keep the game from using it, in Spanish (empty when it can be opened);
+    // *path is the file to open.
     static QStringList prepare(const QString &programFolder, QString *path);
+    static QStringList prepare(const QString &programFolder, const QString &dataFolder, QString *path);
+
+    // The start-up check of one database file: its size, the recovery of a write that
+    // was cut short (a hot journal is rolled back, as the first connection is read-write),
+    // whether another program holds it, whether SQLite can read it, then the schema and
+    // data rules. SQLite's own words go to standard error; the problems are in Spanish.
+    static QStringList checkFile(const QString &path);
+
+    // Far beyond any game database (the one built from assets/content is well under 1 MB):
+    // a larger file is refused before it is read.
+    static constexpr qint64 kMaxFileBytes = 32LL * 1024 * 1024;
+    // How long the check waits for another program that holds the file.
+    static constexpr int kBusyTimeoutMs = 1000;
 
 private:
     QSqlDatabase m_db;

@@ -2,23 +2,67 @@
 
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+bool unattended()
+{
+    return qEnvironmentVariableIsSet(kUnattendedStartVariable);
+}
+
+// Message boxes answered at once, their text on standard error.
+class UnattendedDialogs : public Dialogs {
+public:
+    MsgResult message(const QString &text, MsgIcon, MsgButtons buttons) override
+    {
+        std::fprintf(stderr, "Tribulon: %s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+    }
+    QString input(const QString &, const QString &defaultText, int) override { return defaultText; }
+};
+
+} // namespace
+
 std::unique_ptr<GameDatabase> openGameDatabase(const QString &programFolder, Dialogs &dialogs)
 {
+    return openGameDatabase(programFolder, GameDatabase::playerDataFolder(), dialogs);
+}
+
+std::unique_ptr<GameDatabase> openGameDatabase(const QString &programFolder, const QString &dataFolder, Dialogs &dialogs)
+{
+    UnattendedDialogs answeredAtOnce;
+    Dialogs &boxes = unattended() ? static_cast<Dialogs &>(answeredAtOnce) : dialogs;
     QString path;
-    const QStringList problems = GameDatabase::prepare(programFolder, &path);
+    const QStringList problems = GameDatabase::prepare(programFolder, dataFolder, &path);
     if (!problems.isEmpty()) {
         QStringList shown = problems.mid(0, 12);
         if (problems.size() > shown.size())
             shown << QStringLiteral("… y %1 problemas más.").arg(problems.size() - shown.size());
-        dialogs.message(QStringLiteral("La base de datos del juego no se puede usar:\n\n%1").arg(shown.join(QLatin1Char('\n'))),
-                        MsgIcon::Critical);
+        boxes.message(QStringLiteral("La base de datos del juego no se puede usar:\n\n%1").arg(shown.join(QLatin1Char('\n'))),
+                      MsgIcon::Critical);
         return nullptr;
     }
     auto db = std::make_unique<GameDatabase>();
     QString error;
     if (!db->open(path, &error)) {
-        dialogs.message(QStringLiteral("No se puede abrir la base de datos del juego:\n%1").arg(error), MsgIcon::Critical);
+        qWarning().noquote() << QStringLiteral("Tribulon: SQLite, %1: %2").arg(QDir::toNativeSeparators(path), error);
+        boxes.message(QStringLiteral("No se puede abrir la base de datos del juego (%1). Compruebe que el archivo se puede "
+                                     "leer y escribir, o vuelva a instalar el juego.")
+                          .arg(QDir::toNativeSeparators(path)),
+                      MsgIcon::Critical);
         return nullptr;
+    }
+    if (unattended()) {
+        std::fprintf(stderr, "Tribulon: base de datos %s\n", QDir::toNativeSeparators(path).toLocal8Bit().constData());
+        std::fflush(stderr);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QTimer::singleShot(0, app, [] { QCoreApplication::exit(0); });
     }
     return db;
 }

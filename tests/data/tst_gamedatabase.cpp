@@ -3,15 +3,21 @@
 #include "support/Fakes.h"
 #include "support/TestGame.h"
 
+#include "../../bench/RollKill.h"
+
 #include "data/GameRules.h"
 #include "shell/Startup.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 // Applies SQL statements to a database file.
@@ -30,6 +36,122 @@ void mutate(const QString &path, const QStringList &statements)
     }
     QSqlDatabase::removeDatabase(conn);
 }
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Root writes wherever it likes, so a read-only folder means something only to another
+// user: as root the real program runs as "nobody".
+bool runningAsRoot() { return ::geteuid() == 0; }
+constexpr uint kNobody = 65534;
+
+// A temporary copy of the run-time folder: the program (hard-linked when it can be, so that
+// it finds its folder here), Musica/ and Tablas/ with a copy of the built database.
+struct RunFolder {
+    QTemporaryDir dir;
+    QString folder() const { return dir.path() + QStringLiteral("/juego"); }
+    QString database() const { return folder() + QStringLiteral("/Tablas/Juego.db"); }
+    QString tablas() const { return folder() + QStringLiteral("/Tablas"); }
+    // The player's data folder (XDG_DATA_HOME) and the copy the game keeps there.
+    QString dataHome() const { return dir.path() + QStringLiteral("/datos"); }
+    QString playerDatabase() const { return dataHome() + QStringLiteral("/Tribulon/Juego.db"); }
+
+    bool make(bool withDatabase = true)
+    {
+        const QDir d(dir.path());
+        if (!d.mkpath(QStringLiteral("juego/Tablas")) || !d.mkpath(QStringLiteral("juego/Musica")) || !d.mkpath(QStringLiteral("datos"))
+            || !d.mkpath(QStringLiteral("casa")))
+            return false;
+        const QString program = QStringLiteral(TRIBULON_RUNTIME_DIR "/tribulon");
+        if (!QFileInfo::exists(program))
+            qFatal("the game is not built: %s", qPrintable(program));
+        const QString linked = folder() + QStringLiteral("/tribulon");
+        if (::link(QFile::encodeName(program).constData(), QFile::encodeName(linked).constData()) != 0 && !QFile::copy(program, linked))
+            return false;
+        const QDir musica(QStringLiteral(TRIBULON_RUNTIME_DIR "/Musica"));
+        for (const QString &name : musica.entryList(QDir::Files))
+            QFile::copy(musica.filePath(name), folder() + QStringLiteral("/Musica/") + name);
+        if (withDatabase)
+            copyBuiltDatabase(database());
+        // Another user must be able to reach and read everything, and write its own folders.
+        for (const QString &p : {dir.path(), folder(), tablas(), folder() + QStringLiteral("/Musica")})
+            QFile::setPermissions(p, QFileDevice::Permissions(0x7755));
+        for (const QString &p : {dataHome(), dir.path() + QStringLiteral("/casa")})
+            QFile::setPermissions(p, QFileDevice::Permissions(0x7777));
+        if (withDatabase)
+            QFile::setPermissions(database(), QFileDevice::Permissions(0x6644));
+        return true;
+    }
+
+    // The program folder as an installation leaves it: nobody but its owner may write.
+    void makeInstalled()
+    {
+        QFile::setPermissions(tablas(), QFileDevice::Permissions(0x5555));
+        QFile::setPermissions(folder(), QFileDevice::Permissions(0x5555));
+        if (QFileInfo::exists(database()))
+            QFile::setPermissions(database(), QFileDevice::Permissions(0x4444));
+    }
+    // Undoes makeInstalled so that the folder can be removed.
+    void restore()
+    {
+        for (const QString &p : {folder(), tablas(), dataHome()})
+            QFile::setPermissions(p, QFileDevice::Permissions(0x7755));
+    }
+    ~RunFolder() { restore(); }
+};
+
+struct GameRun {
+    bool finished = false;
+    bool crashed = false;
+    int exitCode = -1;
+    QString err;
+    qint64 ms = 0;
+};
+
+// Runs the real program from its folder, unattended (start-up messages on standard error,
+// leaves as soon as its main window is up), as an ordinary user when asked to.
+GameRun runGame(const RunFolder &run, bool asOrdinaryUser)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    env.insert(QString::fromLatin1(kUnattendedStartVariable), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), run.dataHome());
+    env.insert(QStringLiteral("HOME"), run.dir.path() + QStringLiteral("/casa"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(run.dir.path());
+    const QString program = run.folder() + QStringLiteral("/tribulon");
+    if (asOrdinaryUser && runningAsRoot())
+        p.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
+                                             QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
+    else
+        p.start(program, {});
+    QElapsedTimer clock;
+    clock.start();
+    GameRun r;
+    r.finished = p.waitForFinished(60000);
+    r.ms = clock.elapsed();
+    if (!r.finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.exitCode = p.exitCode();
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+QString rollText(const rollkill::Roll &roll)
+{
+    QStringList rows;
+    for (const auto &r : roll)
+        rows << QStringLiteral("%1 %2").arg(r.first).arg(r.second);
+    return rows.join(QStringLiteral(", "));
+}
 } // namespace
 
 class TestGameDatabase : public QObject {
@@ -39,11 +161,16 @@ private slots:
     void brokenDatabases_data();
     void brokenDatabases();
     void indexesAreRealObjects();
-    void accessDatabaseIsImportedOnce();
+    void accessFileThatIsNoGameDatabaseIsNotImported();
+    void hotJournalOfAKilledRollWriteIsRolledBack();
+    void rollWriterKilledAtRandomMoments();
+    void installedGameKeepsItsRollInThePlayersFolder();
+    void gameRunFromItsFolderKeepsItsRollThere();
 };
 
 void TestGameDatabase::builtDatabaseIsFine()
 {
+    // The database the build makes passes the start-up check without a message.
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("Tablas"));
     copyBuiltDatabase(dir.path() + QStringLiteral("/Tablas/Juego.db"));
@@ -57,11 +184,18 @@ void TestGameDatabase::builtDatabaseIsFine()
 void TestGameDatabase::brokenDatabases_data()
 {
     QTest::addColumn<QStringList>("sql");      // applied to a copy of the real database
-    QTest::addColumn<QString>("special");      // "missing" or "garbage" instead of SQL
+    QTest::addColumn<QString>("special");      // a broken file or folder instead of SQL (see brokenDatabases)
     QTest::addColumn<QString>("expected");     // part of the message
     const QString none;
     QTest::newRow("missing file") << QStringList() << "missing" << "No se encuentra la base de datos";
-    QTest::newRow("not a database") << QStringList() << "garbage" << "No se puede abrir la base de datos";
+    QTest::newRow("not a database") << QStringList() << "garbage"
+                                    << "no es una base de datos del juego: no tiene el formato de una base de datos SQLite";
+    QTest::newRow("zero-byte file") << QStringList() << "empty" << "está vacío (0 bytes)";
+    QTest::newRow("damaged pages") << QStringList() << "damaged" << "La base de datos del juego está dañada";
+    QTest::newRow("far too large") << QStringList() << "huge" << "mide 40 MB, y una base de datos del juego no pasa de 32 MB";
+    QTest::newRow("locked by another program") << QStringList() << "locked" << "Otro programa está usando la base de datos del juego";
+    QTest::newRow("read-only folders") << QStringList() << "readonly"
+                                       << "No se puede guardar el cuadro de honor: no se permite escribir en la carpeta del juego";
     QTest::newRow("table missing") << QStringList{"DROP TABLE Record"} << none << "Falta la tabla Record";
     QTest::newRow("field missing") << QStringList{"ALTER TABLE Preguntas DROP COLUMN RespInc3"} << none
                                    << "Falta el campo RespInc3 en la tabla Preguntas";
@@ -109,30 +243,77 @@ void TestGameDatabase::brokenDatabases_data()
 
 void TestGameDatabase::brokenDatabases()
 {
+    // A database the game cannot use is reported in Spanish, at once, by the start-up code
+    // and by the real program, which then leaves cleanly with a non-zero status.
     QFETCH(QStringList, sql);
     QFETCH(QString, special);
     QFETCH(QString, expected);
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("Tablas"));
-    const QString path = dir.path() + QStringLiteral("/Tablas/Juego.db");
-    if (special == QLatin1String("garbage")) {
+    RunFolder run;
+    QVERIFY(run.make(special != QLatin1String("missing")));
+    const QString path = run.database();
+    if (special == QLatin1String("garbage") || special == QLatin1String("empty")) {
         QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (special == QLatin1String("garbage"))
+            f.write(QByteArray(4096, 'x'));
+    } else if (special == QLatin1String("damaged")) {
+        // The header page stays; a page in the middle of the file is overwritten.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 8 * 4096);
+        QVERIFY(f.seek(5 * 4096));
+        f.write(QByteArray(4096, '\x5a'));
+    } else if (special == QLatin1String("huge")) {
+        QFile f(path);
+        QVERIFY(f.resize(40LL * 1024 * 1024));  // sparse: the size alone refuses it
+    } else if (special == QLatin1String("readonly")) {
+        run.makeInstalled();
+        QFile::setPermissions(run.dataHome(), QFileDevice::Permissions(0x5555));
     } else if (special.isEmpty()) {
-        copyBuiltDatabase(path);
         mutate(path, sql);
     }
+    // Another program holds the file for writing for as long as both starts run.
+    QSqlDatabase holder;
+    if (special == QLatin1String("locked")) {
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    const qint64 budget = special == QLatin1String("locked") ? GameDatabase::kBusyTimeoutMs + 1000 : 1000;
 
-    FakeDialogs dialogs;
-    QElapsedTimer clock;
-    clock.start();
-    auto db = openGameDatabase(dir.path(), dialogs);
-    QVERIFY(clock.elapsed() < 1000);
-    QVERIFY(!db);
-    QCOMPARE(dialogs.messages.size(), size_t(1));
-    QCOMPARE(dialogs.messages[0].icon, MsgIcon::Critical);
-    QVERIFY2(dialogs.messages[0].text.contains(expected), qPrintable(dialogs.messages[0].text));
+    // Root may write into the read-only folders: that case is for the ordinary user below.
+    if (special != QLatin1String("readonly") || !runningAsRoot()) {
+        FakeDialogs dialogs;
+        QElapsedTimer clock;
+        clock.start();
+        auto db = openGameDatabase(run.folder(), run.dataHome() + QStringLiteral("/Tribulon"), dialogs);
+        QVERIFY(clock.elapsed() < budget);
+        QVERIFY(!db);
+        QCOMPARE(dialogs.messages.size(), size_t(1));
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Critical);
+        QVERIFY2(dialogs.messages[0].text.contains(expected), qPrintable(dialogs.messages[0].text));
+        // SQLite's own English stays out of the box.
+        for (const char *english : {"file is not a database", "database is locked", "malformed", "Unable to"})
+            QVERIFY2(!dialogs.messages[0].text.contains(QLatin1String(english)), qPrintable(dialogs.messages[0].text));
+    }
+
+    const GameRun game = runGame(run, special == QLatin1String("readonly"));
+    QVERIFY2(game.finished, "the program did not leave");
+    QVERIFY2(!game.crashed, qPrintable(game.err));
+    QVERIFY2(game.exitCode == 1, qPrintable(game.err));  // its own status, not a sanitizer's
+    QVERIFY2(!game.err.contains(QStringLiteral("Sanitizer")) && !game.err.contains(QStringLiteral("runtime error")), qPrintable(game.err));
+    QVERIFY2(game.err.contains(QStringLiteral("La base de datos del juego no se puede usar")), qPrintable(game.err));
+    QVERIFY2(game.err.contains(expected), qPrintable(game.err));
+    QVERIFY2(!game.err.contains(QStringLiteral("Tribulon: base de datos ")), qPrintable(game.err));
+
+    if (holder.isValid()) {
+        holder.rollback();
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
 }
 
 void TestGameDatabase::indexesAreRealObjects()
@@ -160,25 +341,26 @@ void TestGameDatabase::indexesAreRealObjects()
     QCOMPARE(names, QStringList({"NombrePer", "PreguntasIdCategoria", "pkCategorias", "pkPersonajes", "pkPreguntas", "pkRecord"}));
 }
 
-void TestGameDatabase::accessDatabaseIsImportedOnce()
+void TestGameDatabase::accessFileThatIsNoGameDatabaseIsNotImported()
 {
-    // An older installation left Tablas/Juego.mdb and no Juego.db: the game imports it and
-    // checks the result. This Access file is no game database, so the check then complains.
+    // An Access file of an older installation is imported only when the result passes the
+    // start-up check; otherwise nothing is left behind and the message says what it lacks.
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("Tablas"));
     QVERIFY(QFile::copy(QStringLiteral(TRIBULON_FIXTURES_DIR "/jet/nwind.mdb"), dir.path() + QStringLiteral("/Tablas/JUEGO.MDB")));
-    FakeDialogs dialogs;
-    QVERIFY(!openGameDatabase(dir.path(), dialogs));
-    QVERIFY(QFile::exists(dir.path() + QStringLiteral("/Tablas/Juego.db")));
-    QCOMPARE(dialogs.messages.size(), size_t(1));
-    QVERIFY(dialogs.messages[0].text.contains(QStringLiteral("Falta la tabla Personajes")));
-    QVERIFY(!dialogs.messages[0].text.contains(QStringLiteral("importar")));
-    // The imported file stays; the next start checks it without importing again.
-    const QDateTime imported = QFileInfo(dir.path() + QStringLiteral("/Tablas/Juego.db")).lastModified();
-    QVERIFY(!openGameDatabase(dir.path(), dialogs));
-    QCOMPARE(QFileInfo(dir.path() + QStringLiteral("/Tablas/Juego.db")).lastModified(), imported);
+    for (int start = 1; start <= 2; ++start) {  // the next start looks at the Access file again
+        FakeDialogs dialogs;
+        QVERIFY(!openGameDatabase(dir.path(), dir.path() + QStringLiteral("/datos"), dialogs));
+        QCOMPARE(dialogs.messages.size(), size_t(1));
+        const QString text = dialogs.messages[0].text;
+        QVERIFY2(text.contains(QStringLiteral("El archivo de Access")) && text.contains(QStringLiteral("JUEGO.MDB"))
+                     && text.contains(QStringLiteral("no es una base de datos del juego y no se importó")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Falta la tabla Personajes")), qPrintable(text));
+        QCOMPARE(QDir(dir.path() + QStringLiteral("/Tablas")).entryList(QDir::Files | QDir::Hidden), QStringList{"JUEGO.MDB"});
+    }
 
-    // An Access file that cannot be read is reported as such.
+    // An Access file that cannot be read is reported as such, and leaves nothing either.
     QTemporaryDir bad;
     QDir(bad.path()).mkpath(QStringLiteral("Tablas"));
     QFile junk(bad.path() + QStringLiteral("/Tablas/Juego.mdb"));
@@ -186,10 +368,116 @@ void TestGameDatabase::accessDatabaseIsImportedOnce()
     junk.write("esto no es una base de datos de Access");
     junk.close();
     FakeDialogs again;
-    QVERIFY(!openGameDatabase(bad.path(), again));
+    QVERIFY(!openGameDatabase(bad.path(), bad.path() + QStringLiteral("/datos"), again));
     QVERIFY(again.messages[0].text.contains(QStringLiteral("No se pudo importar")));
-    QVERIFY(!QFile::exists(bad.path() + QStringLiteral("/Tablas/Juego.db")));
+    QCOMPARE(QDir(bad.path() + QStringLiteral("/Tablas")).entryList(QDir::Files | QDir::Hidden), QStringList{"Juego.mdb"});
 }
 
-QTEST_MAIN(TestGameDatabase)
+void TestGameDatabase::hotJournalOfAKilledRollWriteIsRolledBack()
+{
+    // A roll write killed after it changed the file leaves a hot journal: the game starts
+    // all the same, with the roll as it was before that write.
+    RunFolder run;
+    QVERIFY(run.make());
+    const QString path = run.database();
+    const rollkill::Roll old = rollkill::readRoll(path);
+    QCOMPARE(old.size(), 10);
+    const QByteArray before = fileBytes(path);
+
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--roll-writer-hold"), path});
+    QVERIFY(writer.waitForStarted());
+    while (!writer.canReadLine())
+        QVERIFY2(writer.waitForReadyRead(10000), qPrintable(QString::fromLocal8Bit(writer.readAllStandardError())));
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("held"));
+    QVERIFY2(fileBytes(path) != before, "the write never reached the file");
+    writer.kill();
+    QVERIFY(writer.waitForFinished());
+    QVERIFY(QFileInfo(path + QStringLiteral("-journal")).size() > 0);
+
+    const GameRun game = runGame(run, false);
+    QVERIFY2(game.finished && !game.crashed && game.exitCode == 0, qPrintable(game.err));
+    QVERIFY2(game.err.contains(QStringLiteral("Tribulon: base de datos ") + QDir::toNativeSeparators(path)), qPrintable(game.err));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+    QCOMPARE(rollText(rollkill::readRoll(path)), rollText(old));
+    QCOMPARE(GameDatabase::checkFile(path), QStringList());
+}
+
+void TestGameDatabase::rollWriterKilledAtRandomMoments()
+{
+    // However a roll write is cut short, the next start accepts the database and the roll
+    // is whole: the one before the write or the one after it (bench_rollkill does 1,000).
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Tablas"));
+    copyBuiltDatabase(dir.path() + QStringLiteral("/Tablas/Juego.db"));
+    const rollkill::Figures f = rollkill::killWriters(dir.path(), 30, 100, 20240611);
+    QVERIFY2(f.failures.isEmpty(), qPrintable(f.failures.join(QLatin1Char('\n'))));
+    QCOMPARE(f.kills, 30);
+    QCOMPARE(f.refusedStarts, 0);
+    QCOMPARE(f.wrongRolls, 0);
+    // Most kills land inside a write; were none to, this test would prove nothing.
+    QVERIFY2(f.hotJournals > 0, "no kill left a journal behind");
+}
+
+void TestGameDatabase::installedGameKeepsItsRollInThePlayersFolder()
+{
+    // When the program folder cannot be written, the game copies its database into the
+    // player's data folder on the first start, checks it and keeps using that copy.
+    RunFolder run;
+    QVERIFY(run.make());
+    run.makeInstalled();
+    const QByteArray installed = fileBytes(run.database());
+
+    GameRun game = runGame(run, true);
+    QVERIFY2(game.finished && !game.crashed && game.exitCode == 0, qPrintable(game.err));
+    QVERIFY2(game.err.contains(QStringLiteral("Tribulon: base de datos ") + QDir::toNativeSeparators(run.playerDatabase())),
+             qPrintable(game.err));
+    QCOMPARE(fileBytes(run.playerDatabase()), installed);
+    QCOMPARE(GameDatabase::checkFile(run.playerDatabase()), QStringList());
+    QVERIFY(QFileInfo(run.playerDatabase()).isWritable());
+    QCOMPARE(QDir(QFileInfo(run.playerDatabase()).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"Juego.db"});
+
+    // A roll stored in the copy is still there at the next start: the copy is not made again.
+    mutate(run.playerDatabase(), {QStringLiteral("UPDATE Record SET Jugador = 'Marca' WHERE Puntaje = (SELECT min(Puntaje) FROM Record)")});
+    game = runGame(run, true);
+    QVERIFY2(game.finished && !game.crashed && game.exitCode == 0, qPrintable(game.err));
+    QVERIFY(game.err.contains(QDir::toNativeSeparators(run.playerDatabase())));
+    QVERIFY(rollText(rollkill::readRoll(run.playerDatabase())).contains(QStringLiteral("Marca")));
+    QCOMPARE(fileBytes(run.database()), installed);
+
+    // A broken installed database is reported under its own name and not copied.
+    RunFolder broken;
+    QVERIFY(broken.make());
+    mutate(broken.database(), {QStringLiteral("DROP TABLE Record")});
+    broken.makeInstalled();
+    game = runGame(broken, true);
+    QVERIFY2(game.finished && !game.crashed && game.exitCode != 0, qPrintable(game.err));
+    QVERIFY2(game.err.contains(QStringLiteral("Falta la tabla Record")), qPrintable(game.err));
+    QVERIFY(!QFileInfo::exists(broken.playerDatabase()));
+}
+
+void TestGameDatabase::gameRunFromItsFolderKeepsItsRollThere()
+{
+    // A game whose folder can be written (run where it was built) uses Tablas/Juego.db
+    // beside the program and puts nothing into the player's data folder.
+    RunFolder run;
+    QVERIFY(run.make());
+    const GameRun game = runGame(run, false);  // as the folder's owner
+    QVERIFY2(game.finished && !game.crashed && game.exitCode == 0, qPrintable(game.err));
+    QVERIFY2(game.err.contains(QStringLiteral("Tribulon: base de datos ") + QDir::toNativeSeparators(run.database())),
+             qPrintable(game.err));
+    QVERIFY(!QFileInfo::exists(run.playerDatabase()));
+}
+
+// Run with "--roll-writer …" this program is the roll writer that the kill tests kill.
+int main(int argc, char **argv)
+{
+    if (const int status = rollkill::writerMain(argc, argv); status >= 0)
+        return status;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestGameDatabase tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_gamedatabase.moc"

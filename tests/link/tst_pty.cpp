@@ -1,0 +1,84 @@
+// The two-player game over real pseudo-terminals through QSerialPort, with the boards'
+// own timers running in real time: the set-up, a whole game, and a cable pulled out.
+#include "support/PtyPair.h"
+#include "support/TwoPlayers.h"
+
+#include "platform/SerialPort.h"
+
+#include <QtTest>
+
+class TestPty : public QObject {
+    Q_OBJECT
+private slots:
+    void setUpAndWholeGame();
+    void missingDevice();
+    void cablePulled();
+};
+
+void TestPty::setUpAndWholeGame()
+{
+    // Two games on the two ends of a socat pair agree on the board, play thirty questions
+    // and end on the same final window.
+    PtyPair pty;
+    QVERIFY2(pty.ok(), "socat could not make a pair of terminals");
+    QtSerialPorts side0(pty.end(0), QString()), side1(pty.end(1), QString());
+    TwoPlayers p(side0, side1);
+    QVERIFY(p.connect(0));
+    QVERIFY(p.mdi(0).bolMaster && !p.mdi(1).bolMaster);
+    for (int k = 0; k < 30; ++k)
+        QCOMPARE(p.board(1)->preguntaEn(k), p.board(0)->preguntaEn(k));
+    QCOMPARE(p.board(1)->txtNombre[1]->text(), QStringLiteral("Ana_____"));
+    QCOMPARE(p.board(0)->txtNombre[1]->text(), QStringLiteral("Bruno"));
+
+    int totals[2] = {0, 0};
+    for (int n = 0; n < 30; ++n) {
+        int c = p.board(0)->intTurno2 == 1 ? 0 : 1;
+        int k = 0;
+        while (p.board(c)->cmdpregunta[size_t(k)]->text().isEmpty())
+            ++k;
+        const int winner = n % 3 == 0 ? 1 - c : c;
+        const bool right = n % 4 != 1;
+        QVERIFY2(p.play(c, k, winner, right), qPrintable(QStringLiteral("question %1").arg(n)));
+        totals[winner] += (right ? 1 : -1) * 100 * (k % 5 + 1);
+        QCOMPARE(p.board(1 - winner)->sngPuntaje2, float(totals[winner]));
+    }
+    QVERIFY(p.settle([&] { return p.finalWindow(0) && p.finalWindow(1); }));
+    QCOMPARE(p.finalWindow(0)->lblPuntaje->text(), p.finalWindow(1)->lblPuntaje->text());
+    QCOMPARE(p.board(0)->sngPuntaje1, float(totals[0]));
+    QCOMPARE(p.board(1)->sngPuntaje1, float(totals[1]));
+}
+
+void TestPty::missingDevice()
+{
+    // A device that does not exist is a port this computer does not have.
+    QtSerialPorts ports(QStringLiteral("/dev/tribulon-no-such-port"), QString());
+    auto port = ports.createPort();
+    port->setPortNumber(1);
+    QString why;
+    QCOMPARE(port->open(&why), SerialPort::OpenResult::NoSuchPort);
+    port->setPortNumber(2);
+    QCOMPARE(port->open(&why), SerialPort::OpenResult::NoSuchPort);
+    QVERIFY(!port->isOpen());
+    QVERIFY(!port->send("Con"));
+}
+
+void TestPty::cablePulled()
+{
+    // When the other side of the terminal goes away the port reports it once and closes;
+    // the program does not spin on the error.
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    QtSerialPorts ports(pty.end(0), QString());
+    auto port = ports.createPort();
+    port->setPortNumber(1);
+    QCOMPARE(port->open(nullptr), SerialPort::OpenResult::Opened);
+    QSignalSpy failed(port.get(), &SerialPort::failed);
+    pty.close();
+    QVERIFY(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 5000));
+    QTest::qWait(200);
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(!port->isOpen());
+}
+
+QTEST_MAIN(TestPty)
+#include "tst_pty.moc"

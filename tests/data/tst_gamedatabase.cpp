@@ -166,6 +166,8 @@ private slots:
     void rollWriterKilledAtRandomMoments();
     void installedGameKeepsItsRollInThePlayersFolder();
     void gameRunFromItsFolderKeepsItsRollThere();
+    void contentLimitsAtStartUp_data();
+    void contentLimitsAtStartUp();
 };
 
 void TestGameDatabase::builtDatabaseIsFine()
@@ -467,6 +469,76 @@ void TestGameDatabase::gameRunFromItsFolderKeepsItsRollThere()
     QVERIFY2(game.err.contains(QStringLiteral("Tribulon: base de datos ") + QDir::toNativeSeparators(run.database())),
              qPrintable(game.err));
     QVERIFY(!QFileInfo::exists(run.playerDatabase()));
+}
+
+void TestGameDatabase::contentLimitsAtStartUp_data()
+{
+    QTest::addColumn<QStringList>("sql");     // applied to a copy of the built database
+    QTest::addColumn<QString>("expected");    // a line of the message, naming table and key; empty: the game starts
+    QTest::newRow("question not UTF-8")
+        << QStringList{"UPDATE Preguntas SET Pregunta = CAST(X'C2BF4361C3' AS TEXT) WHERE IdPregunta = 40"}
+        << "Tabla Preguntas, IdPregunta 40: el texto de Pregunta no es UTF-8 válido.";
+    QTest::newRow("stray byte SQLite would turn into ©")
+        << QStringList{"UPDATE Categorias SET Categoria = CAST(X'41A942' AS TEXT) WHERE IdCategoria = 3"}
+        << "Tabla Categorias, IdCategoria 3: el texto de Categoria no es UTF-8 válido.";
+    QTest::newRow("NUL in a description")
+        << QStringList{"UPDATE Personajes SET Descripcion = CAST(X'410042' AS TEXT) WHERE IDPersonaje = 9"}
+        << "Tabla Personajes, IDPersonaje 9: el texto de Descripcion tiene un carácter de control (U+0000).";
+    QTest::newRow("bell in a name") << QStringList{"UPDATE Personajes SET NombrePer = 'Ana' || char(7) WHERE IDPersonaje = 3"}
+                                    << "Tabla Personajes, IDPersonaje 3: el texto de NombrePer tiene un carácter de control (U+0007).";
+    QTest::newRow("tab in an answer") << QStringList{"UPDATE Preguntas SET RespInc1 = 'a' || char(9) || 'b' WHERE IdPregunta = 41"}
+                                      << "Tabla Preguntas, IdPregunta 41: el texto de RespInc1 tiene un carácter de control (U+0009).";
+    QTest::newRow("tab in a description") << QStringList{"UPDATE Personajes SET Descripcion = 'Alta' || char(9) || 'y seria.' WHERE IDPersonaje = 2"}
+                                          << QString();
+    QTest::newRow("description of a million letters")
+        << QStringList{"UPDATE Personajes SET Descripcion = replace(hex(zeroblob(500000)), '0', 'x') WHERE IDPersonaje = 5"}
+        << "Tabla Personajes, IDPersonaje 5: el texto de Descripcion tiene 1000000 caracteres y caben 160.";
+    QTest::newRow("16-letter character name") << QStringList{"UPDATE Personajes SET NombrePer = 'Maximiliano Luna' WHERE IDPersonaje = 4"}
+                                              << "Tabla Personajes, IDPersonaje 4: el texto de NombrePer tiene 16 caracteres y caben 15.";
+    QTest::newRow("15-letter character name") << QStringList{"UPDATE Personajes SET NombrePer = 'Maximiliana Sol' WHERE IDPersonaje = 4"}
+                                              << QString();
+    QTest::newRow("long origin") << QStringList{"UPDATE Personajes SET Nacionalidad = 'San Cristóbal de las Casas, Chi' WHERE IDPersonaje = 6"}
+                                 << "Tabla Personajes, IDPersonaje 6: el texto de Nacionalidad tiene 31 caracteres y caben 30.";
+    QTest::newRow("long question") << QStringList{"UPDATE Preguntas SET Pregunta = '¿' || replace(hex(zeroblob(47)), '0', 'a') || '?' WHERE IdPregunta = 60"}
+                                   << "Tabla Preguntas, IdPregunta 60: el texto de Pregunta tiene 96 caracteres y caben 95.";
+    QTest::newRow("long honour-roll name") << QStringList{"UPDATE Record SET Jugador = 'Bartolomé Esteban' WHERE Puntaje = 1000"}
+                                           << "Tabla Record, fila 1: el texto de Jugador tiene 17 caracteres y caben 15.";
+    QTest::newRow("categories cut to 11 rows") << QStringList{"DELETE FROM Categorias WHERE IdCategoria > 11"}
+                                               << "Tabla Preguntas, IdPregunta 198: la pregunta 198 (y otras 17 preguntas) es de la "
+                                                  "categoría 12, que no existe en Categorias.";
+    QTest::newRow("question of the reserved category") << QStringList{"UPDATE Preguntas SET IdCategoria = 13 WHERE IdPregunta = 1"}
+                                                       << "Tabla Preguntas, IdPregunta 1: la pregunta 1 es de la categoría 13 "
+                                                          "(\"Reservada\"), que el tablero nunca sortea";
+}
+
+void TestGameDatabase::contentLimitsAtStartUp()
+{
+    // At start-up every text is valid UTF-8, free of control characters (a tab only in a
+    // description) and within the content tool's length limit, and every question's
+    // category exists and can be drawn; a problem names its table and key.
+    QFETCH(QStringList, sql);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Tablas"));
+    const QString path = dir.path() + QStringLiteral("/Tablas/Juego.db");
+    copyBuiltDatabase(path);
+    mutate(path, sql);
+    const QStringList problems = gamedb::checkDatabase(path);
+    FakeDialogs dialogs;
+    auto db = openGameDatabase(dir.path(), dialogs);
+    if (expected.isEmpty()) {
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY(db);
+        QVERIFY(dialogs.messages.empty());
+        return;
+    }
+    bool found = false;
+    for (const QString &p : problems)
+        found = found || p.startsWith(expected);
+    QVERIFY2(found, qPrintable(QStringLiteral("expected \"%1\" in:\n%2").arg(expected, problems.join(QLatin1Char('\n')))));
+    QVERIFY(!db);
+    QCOMPARE(dialogs.messages.size(), size_t(1));
+    QVERIFY2(dialogs.messages[0].text.contains(expected), qPrintable(dialogs.messages[0].text));
 }
 
 // Run with "--roll-writer …" this program is the roll writer that the kill tests kill.

@@ -14,7 +14,9 @@ frmEspera::frmEspera(GameContext &ctx)
     setWindowTitle(QStringLiteral("Estableciendo Conexión"));
     setBackground(this, Qt::black);
     imgFondo = new ImageBox(this, QRect(0, 0, 337, 113));
-    lblMensaje = makeLabel(this, QRect(24, 24, 186, 16), QStringLiteral("Elija un puerto para la conexión"),
+    // 186 px hold "Elija un puerto para la conexión" but not the longer texts that follow;
+    // the label runs on under the port list, which is hidden by then.
+    lblMensaje = makeLabel(this, QRect(24, 24, 300, 16), QStringLiteral("Elija un puerto para la conexión"),
                            fonts::sansSerif(9.75), Qt::white, Qt::transparent, false);
     cboPuertos = new QComboBox(this);
     cboPuertos->setGeometry(224, 24, 81, 21);

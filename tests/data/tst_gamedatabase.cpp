@@ -122,6 +122,19 @@ GameRun runGame(const RunFolder &run, bool asOrdinaryUser)
     env.insert(QString::fromLatin1(kUnattendedStartVariable), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), run.dataHome());
     env.insert(QStringLiteral("HOME"), run.dir.path() + QStringLiteral("/casa"));
+    // The leak checker's suppressions may sit where another user cannot read them.
+    QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    const qsizetype at = lsan.indexOf(QStringLiteral("suppressions="));
+    if (asOrdinaryUser && at >= 0) {
+        const qsizetype from = at + int(qstrlen("suppressions="));
+        const qsizetype to = lsan.indexOf(QLatin1Char(':'), from);
+        const QString file = lsan.mid(from, to < 0 ? -1 : to - from);
+        const QString readable = run.dir.path() + QStringLiteral("/lsan.supp");
+        QFile::remove(readable);
+        QFile::copy(file, readable);
+        QFile::setPermissions(readable, QFileDevice::Permissions(0x6644));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), lsan.replace(from, file.size(), readable));
+    }
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(run.dir.path());
     const QString program = run.folder() + QStringLiteral("/tribulon");

@@ -1,0 +1,25 @@
+// A short run of the line-protocol fuzzer: random, cut and joined streams from either side,
+// with and without noise, never crash or stall the framer, and every well-formed stream
+// is read back exactly as it was sent.
+#include "support/LinkFuzz.h"
+
+#include <QtTest>
+
+class TestFuzz : public QObject {
+    Q_OBJECT
+private slots:
+    void shortRun();
+};
+
+void TestFuzz::shortRun()
+{
+    // Well-formed streams decode whatever the cuts; noisy ones are survived.
+    const LinkFuzzResult r = fuzzLink(20261213, 100000);
+    QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
+    QCOMPARE(r.inputs, std::uint64_t(100000));
+    QVERIFY(r.wellFormed > 60000);
+    QVERIFY(r.messages > 300000);
+}
+
+QTEST_GUILESS_MAIN(TestFuzz)
+#include "tst_fuzz.moc"

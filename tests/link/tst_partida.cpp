@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QtTest>
 #include <map>
 #include <optional>
@@ -84,6 +85,7 @@ private slots:
     void wholeGame();
     void ties_data();
     void ties();
+    void tieWhileTheMessageIsUp();
     void oneAnswerPerQuestion();
     void answerWindowClosesOnce_data();
     void answerWindowClosesOnce();
@@ -124,6 +126,7 @@ void TestPartida::wholeGame()
         cable.splitWrites(2024);
     TwoPlayers p(cable);
     const QByteArray roll0 = fileHash(p.game(0).databasePath());
+    const QByteArray roll1 = fileHash(p.game(1).databasePath());
     QVERIFY(p.connect(0));
     const std::vector<Jugada> plan = planFor(total0, total1);
     QCOMPARE(plan.size(), size_t(30));
@@ -188,6 +191,7 @@ void TestPartida::wholeGame()
     }
     // Two-player games never touch the honour roll.
     QCOMPARE(fileHash(p.game(0).databasePath()), roll0);
+    QCOMPARE(fileHash(p.game(1).databasePath()), roll1);
 }
 
 void TestPartida::ties_data()
@@ -226,6 +230,35 @@ void TestPartida::ties()
     }
     QVERIFY(p.finalWindow(0) && p.finalWindow(1));
     QCOMPARE(p.finalWindow(0)->lblPuntaje->text(), p.finalWindow(1)->lblPuntaje->text());
+}
+
+void TestPartida::tieWhileTheMessageIsUp()
+{
+    // The master's "Contes" reaches the joining machine while its own "Gano la contestación"
+    // is still up: its question window closes, and dismissing the message enables nothing.
+    Cable cable;
+    TwoPlayers p(cable);
+    QVERIFY(p.connect(0));
+    QVERIFY(p.choose(0, 6));
+    p.question(0)->Form_KeyDown(Qt::Key_Q);
+    QPointer<frmPreguntaRed> q1 = p.question(1);
+    bool closedWhileUp = false;
+    p.game(1).dialogs.whileShown = [&] {
+        p.settle();
+        closedWhileUp = !p.question(1);
+    };
+    q1->Form_KeyDown(Qt::Key_W);
+    p.game(1).dialogs.whileShown = nullptr;
+    QVERIFY(closedWhileUp);
+    QVERIFY(q1);  // still there, released only now that the message has gone
+    for (GraphicButton *b : q1->cmdRes)
+        QVERIFY(!b->isEnabled());
+    p.settle();
+    QVERIFY(!q1);
+    QVERIFY(p.question(0));
+    QVERIFY(p.answer(0, true) && p.accept(0));
+    QCOMPARE(chooser(p), 0);
+    QCOMPARE(p.board(1)->sngPuntaje2, 200.0f);
 }
 
 void TestPartida::oneAnswerPerQuestion()

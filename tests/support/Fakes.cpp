@@ -1,10 +1,24 @@
 #include "support/Fakes.h"
 
+#include <QWidget>
+
+namespace {
+// While a scripted box is "up", a modal window is up too, as with a real box: windows
+// unloaded meanwhile are released only after it has gone.
+void runWhileShown(const std::function<void()> &work)
+{
+    QWidget box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    work();
+}
+} // namespace
+
 MsgResult FakeDialogs::message(const QString &text, MsgIcon icon, MsgButtons buttons)
 {
     messages.push_back({text, icon, buttons});
     if (whileShown)
-        whileShown();
+        runWhileShown(whileShown);
     if (answers.empty())
         return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
     const MsgResult r = answers.front();
@@ -17,7 +31,7 @@ QString FakeDialogs::input(const QString &prompt, const QString &defaultText, in
     prompts << prompt;
     promptDefaults << defaultText;
     if (whileShown)
-        whileShown();
+        runWhileShown(whileShown);
     if (inputs.empty())
         return defaultText.left(maxLength);
     const QString r = inputs.front();

@@ -13,12 +13,14 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTranslator>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -57,6 +59,34 @@ void endOnSignals(QObject *owner)
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
 }
+
+// TRIBULON_EXIT_AFTER_FIRST_PAINT (any value), for start-up measurements: once the main
+// window has been painted the first time, the program writes the line
+// "Tribulon: primera pintura" to standard output and leaves with status 0.
+constexpr const char *kExitAfterFirstPaintVariable = "TRIBULON_EXIT_AFTER_FIRST_PAINT";
+
+class ExitAfterFirstPaint : public QObject {
+public:
+    explicit ExitAfterFirstPaint(QWidget *window) : QObject(window), m_window(window) {}
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && !m_done && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window) {
+            m_done = true;
+            // Leave once the whole paint pass, children and flush included, is over.
+            QMetaObject::invokeMethod(this, [] {
+                std::fputs("Tribulon: primera pintura\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_done = false;
+};
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,6 +118,8 @@ int main(int argc, char **argv)
     // Maximized; the geometry also holds where no window manager maximizes for us.
     if (const QScreen *screen = window.screen())
         window.setGeometry(screen->availableGeometry());
+    if (qEnvironmentVariableIsSet(kExitAfterFirstPaintVariable))
+        app.installEventFilter(new ExitAfterFirstPaint(&window));
     window.showMaximized();
     return app.exec();
 }

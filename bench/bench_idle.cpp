@@ -1,0 +1,101 @@
+// What the title screen costs while nobody touches it, in percent of one core (user and
+// system time of every thread of the process, the sound thread included, over wall time):
+// the game's main window with the title screen, music on, then music off, then the
+// bare-window baseline. bench/idle.sh sets up the display and calls this.
+//   bench_idle [SECONDS]      (each phase measures SECONDS after 2 s of settling; default 15)
+// The title tune lasts about a minute: with the default the "music on" phase ends inside it.
+#include "BareWindow.h"
+
+#include "data/GameDatabase.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "platform/Sound.h"
+#include "shell/MDITribulon.h"
+#include "shell/Startup.h"
+#include "shell/TitleScreen.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+double cpuSeconds(int who)
+{
+    rusage ru{};
+    ::getrusage(who, &ru);
+    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+void runFor(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Settles for two seconds, then measures.
+void measure(const char *what, double seconds)
+{
+    runFor(2.0);
+    const double p0 = cpuSeconds(RUSAGE_SELF), m0 = cpuSeconds(RUSAGE_THREAD);
+    QElapsedTimer wall;
+    wall.start();
+    runFor(seconds);
+    const double s = wall.nsecsElapsed() / 1e9;
+    const double p = 100 * (cpuSeconds(RUSAGE_SELF) - p0) / s, m = 100 * (cpuSeconds(RUSAGE_THREAD) - m0) / s;
+    std::printf("%-34s %5.2f %% of a core (main thread %5.2f %%, other threads %5.2f %%) over %.0f s\n", what, p, m, p - m, s);
+    std::fflush(stdout);
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &f : QDir(from).entryList(QDir::Files))
+        if (!QFile::copy(from + QLatin1Char('/') + f, to + QLatin1Char('/') + f))
+            return false;
+    return true;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 15.0;
+
+    // The game as main() makes it, on a copy of the built run-time folder.
+    QTemporaryDir dir;
+    const QString runtime = QStringLiteral(TRIBULON_RUNTIME_DIR);
+    if (!copyFolder(runtime + QStringLiteral("/Tablas"), dir.filePath(QStringLiteral("Tablas")))
+        || !copyFolder(runtime + QStringLiteral("/Musica"), dir.filePath(QStringLiteral("Musica")))) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(runtime));
+        return 1;
+    }
+    {
+        QtDialogs dialogs;
+        auto db = openGameDatabase(dir.path(), dir.filePath(QStringLiteral("data")), dialogs);
+        if (!db)
+            return 1;
+        SdlSoundSystem sound;
+        Random random = Random::fromClock();
+        Platform platform{dialogs, sound, random, dir.path(), [](int) {}, nullptr};
+        MDITribulon window(platform, std::move(db));
+        window.showMaximized();
+        measure("title screen, music on", seconds);
+        window.title().cmdSonido_Click();
+        if (window.title().musicOn())
+            return 1;
+        measure("title screen, music off", seconds);
+        window.hide();
+    }
+    {
+        auto bare = makeBareWindow();
+        bare->showMaximized();
+        measure("bare window", seconds);
+    }
+    return 0;
+}

@@ -1,0 +1,134 @@
+// Exec to first paint, and peak memory, of the game beside the bare-window baseline,
+// interleaved in one run (bench/startup.sh sets up the display and calls this).
+//   bench_startup RUNS GAME BASELINE
+// Each run starts both programs, in turn first, with TRIBULON_EXIT_AFTER_FIRST_PAINT set:
+// the time is from just before fork/exec to the line "Tribulon: primera pintura" on the
+// program's standard output (standard error goes the same way and is shown only when a
+// run fails), the peak memory the child's maximum resident set (wait4).
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+struct Sample {
+    double ms = 0;
+    double mb = 0;
+};
+
+bool runOnce(const char *program, Sample &out)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return false;
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        char *const argv[] = {const_cast<char *>(program), nullptr};
+        ::execv(program, argv);
+        std::perror(program);
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string seen;
+    bool marked = false;
+    std::chrono::steady_clock::time_point t1;
+    char buf[4096];
+    for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        const int r = ::poll(&p, 1, 30000);
+        if (r == 0) {
+            std::fprintf(stderr, "%s: no first paint within 30 s\n", program);
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        seen.append(buf, size_t(n));
+        if (!marked) {
+            if (seen.find("Tribulon: primera pintura\n") != std::string::npos) {
+                t1 = std::chrono::steady_clock::now();
+                marked = true;
+            }
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    rusage ru{};
+    ::wait4(pid, &status, 0, &ru);
+    if (!marked || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s: %s, status %d; its output:\n%s\n", program, marked ? "painted" : "never painted",
+                     status, seen.c_str());
+        return false;
+    }
+    out.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    out.mb = ru.ru_maxrss / 1024.0;
+    return true;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s RUNS GAME BASELINE\n", argv[0]);
+        return 2;
+    }
+    const int runs = std::max(1, std::atoi(argv[1]));
+    const char *game = argv[2];
+    const char *base = argv[3];
+    ::setenv("TRIBULON_EXIT_AFTER_FIRST_PAINT", "1", 1);
+
+    Sample s;
+    if (!runOnce(game, s) || !runOnce(base, s))  // warm-up: files into the page cache
+        return 1;
+    std::vector<double> gms, gmb, bms, bmb, ratios;
+    for (int i = 0; i < runs; ++i) {
+        Sample g, b;
+        const bool ok = (i % 2 == 0) ? (runOnce(game, g) && runOnce(base, b)) : (runOnce(base, b) && runOnce(game, g));
+        if (!ok)
+            return 1;
+        gms.push_back(g.ms);
+        gmb.push_back(g.mb);
+        bms.push_back(b.ms);
+        bmb.push_back(b.mb);
+        ratios.push_back(g.ms / b.ms);
+    }
+    auto range = [](const std::vector<double> &v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    const double tg = median(gms), tb = median(bms), mg = median(gmb), mb = median(bmb);
+    std::printf("runs: %d of each, interleaved\n", runs);
+    std::printf("exec to first paint  game %7.1f ms (%.1f to %.1f)   bare window %7.1f ms (%.1f to %.1f)\n", tg,
+                range(gms).first, range(gms).second, tb, range(bms).first, range(bms).second);
+    std::printf("peak memory          game %7.1f MB                 bare window %7.1f MB\n", mg, mb);
+    std::printf("ratio of medians     time %.2f x   memory %.2f x   (median of per-run time ratios %.2f x)\n", tg / tb,
+                mg / mb, median(ratios));
+    std::printf("goals                time <= 1.30 x: %s   peak memory <= 70 MB: %s\n", tg / tb <= 1.30 ? "met" : "NOT met",
+                mg <= 70 ? "met" : "NOT met");
+    return 0;
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# CPU the title screen takes while nobody touches it, music on and music off, beside the
+# bare-window baseline, in percent of one core (bench/bench_idle: the real main window and
+# sound system, SDL_AUDIODRIVER=dummy, so the title tune is really synthesized).
+#   bench/idle.sh [SECONDS]          (each phase measures SECONDS; default 15)
+# BUILD names the build folder (default build); DISPLAY_KIND=xvfb (default) or offscreen.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${BUILD:-$root/build}
+seconds=${1:-15}
+kind=${DISPLAY_KIND:-xvfb}
+
+export SDL_AUDIODRIVER=dummy
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target bench_idle >/dev/null
+
+case "$kind" in
+  xvfb)
+    echo "display: Xvfb 1280x1024x24, QT_QPA_PLATFORM=xcb"
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$build/bench/bench_idle" "$seconds" ;;
+  offscreen)
+    echo "display: QT_QPA_PLATFORM=offscreen"
+    QT_QPA_PLATFORM=offscreen "$build/bench/bench_idle" "$seconds" ;;
+  *) echo "DISPLAY_KIND must be xvfb or offscreen" >&2; exit 2 ;;
+esac

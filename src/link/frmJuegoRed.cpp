@@ -188,30 +188,16 @@ void frmJuegoRed::unidadDePreparacion(const QString &r)
                 return;
             Preguntas();
             break;
-        case T::Categoria: {
-            TableCursor &cat = *m_ctx.rstCategorias;
-            cat.selectIndex(QStringLiteral("pkCategorias"));
-            if (!cat.seek(p.valor)) {
-                cancelar(QStringLiteral("El otro equipo eligió la categoría %1, que no está en la base de datos de "
-                                        "este equipo: las dos bases de datos son distintas. Los dos equipos deben "
-                                        "tener el mismo archivo Juego.db.").arg(p.valor));
+        case T::Categoria:
+            if (!buscarClave(*m_ctx.rstCategorias, QStringLiteral("pkCategorias"), p.valor, QStringLiteral("la categoría")))
                 return;
-            }
-            ponerCategoria(p.indice, qint16(p.valor), cat.field(QStringLiteral("Categoria")).toString());
+            ponerCategoria(p.indice, qint16(p.valor), m_ctx.rstCategorias->field(QStringLiteral("Categoria")).toString());
             break;
-        }
-        case T::Pregunta: {
-            TableCursor &preg = *m_ctx.rstPreguntas;
-            preg.selectIndex(QStringLiteral("pkPreguntas"));
-            if (!preg.seek(p.valor)) {
-                cancelar(QStringLiteral("El otro equipo eligió la pregunta %1, que no está en la base de datos de "
-                                        "este equipo: las dos bases de datos son distintas. Los dos equipos deben "
-                                        "tener el mismo archivo Juego.db.").arg(p.valor));
+        case T::Pregunta:
+            if (!buscarClave(*m_ctx.rstPreguntas, QStringLiteral("pkPreguntas"), p.valor, QStringLiteral("la pregunta")))
                 return;
-            }
             ponerPregunta(p.indice, qint16(p.valor));
             break;
-        }
         case T::EmpezarEnvio:
             intEnvio = 1;
             tmrEnvio.start();
@@ -239,6 +225,19 @@ void frmJuegoRed::unidadDePreparacion(const QString &r)
             break;
         }
     }
+}
+
+bool frmJuegoRed::buscarClave(TableCursor &rst, const QString &index, int key, const QString &what)
+{
+    rst.selectIndex(index);
+    if (rst.seek(key))
+        return true;
+    // Only keys travel: a key this database does not have means the two databases differ.
+    cancelar(QStringLiteral("El otro equipo eligió %1 %2, que no está en la base de datos de este equipo: las dos "
+                            "bases de datos son distintas. Los dos equipos deben tener el mismo archivo Juego.db.")
+                 .arg(what)
+                 .arg(key));
+    return false;
 }
 
 void frmJuegoRed::FinDelReparto()

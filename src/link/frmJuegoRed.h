@@ -12,6 +12,7 @@
 #include <optional>
 
 class SerialPort;
+class TableCursor;
 
 class frmJuegoRed : public BoardWindow {
     Q_OBJECT
@@ -77,6 +78,8 @@ private:
     void mensajeDeJuego(const QString &r);
     void seleccionRecibida(int k);
     void contesRecibido();
+    // Seeks a received key on this machine's table; when it is missing, cancels the game.
+    bool buscarClave(TableCursor &rst, const QString &index, int key, const QString &what);
     // Ends the two-player game on this machine after telling the player why.
     void cancelar(const QString &why);
     void puertoPerdido(const QString &why);

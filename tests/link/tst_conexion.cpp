@@ -325,11 +325,7 @@ void TestConexion::selectionDuringTheReveal()
     // are carried out in order when the reveal ends.
     Cable cable;
     TwoPlayers p(cable);
-    QVERIFY(p.openConnection(0, 0, QStringLiteral("Ana")) && p.openConnection(1, 1, QStringLiteral("Bruno")));
-    p.pickPort(0);
-    p.pickPort(1);
-    QVERIFY(p.settle([&] { return p.mdi(0).bolMaster; }));
-    QVERIFY(p.completeSetUp());
+    QVERIFY(p.setUp(0));
     p.reveal(0);
     p.board(0)->cmdpregunta[12]->click();
     QVERIFY(p.question(0));

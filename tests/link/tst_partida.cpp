@@ -76,6 +76,26 @@ int chooser(TwoPlayers &p)
     return -1;
 }
 
+// Both final windows show the player of game `shown` (-1: each the other computer's
+// player) with that player's total; game 0 is Ana (character 3), game 1 Bruno (6).
+void checkFinalWindows(TwoPlayers &p, int total0, int total1, int shown)
+{
+    const QString names[2] = {QStringLiteral("Ana"), QStringLiteral("Bruno")};
+    const QString sent[2] = {QStringLiteral("Ana_____"), QStringLiteral("Bruno")};  // as they travelled
+    const int characters[2] = {3, 6};
+    for (int i = 0; i < 2; ++i) {
+        frmFinalRed *f = p.finalWindow(i);
+        QVERIFY(f);
+        QVERIFY(!p.board(i)->isWindowEnabled());
+        const int who = shown >= 0 ? shown : 1 - i;
+        QCOMPARE(f->lblPuntaje->text(), QStringLiteral("Puntaje Final: $%1.00").arg(who == 0 ? total0 : total1));
+        QCOMPARE(f->lblNombre->text(), who == i ? names[i] : sent[who]);
+        QCOMPARE(f->imgMonillo->picture().cacheKey(), p.mdi(i).imlPersonajes().pic(characters[who]).cacheKey());
+        QCOMPARE(f->windowTitle(), QStringLiteral("Fin del juego"));
+        QVERIFY(f->tmrFuego.isActive());
+    }
+}
+
 } // namespace
 
 class TestPartida : public QObject {
@@ -174,21 +194,7 @@ void TestPartida::wholeGame()
     QCOMPARE(totals[0], total0);
     QCOMPARE(totals[1], total1);
 
-    const QString names[2] = {QStringLiteral("Ana"), QStringLiteral("Bruno")};
-    const QString sent[2] = {QStringLiteral("Ana_____"), QStringLiteral("Bruno")};
-    const int characters[2] = {3, 6};
-    for (int i = 0; i < 2; ++i) {
-        frmFinalRed *f = p.finalWindow(i);
-        QVERIFY(f);
-        QVERIFY(!p.board(i)->isWindowEnabled());
-        const int who = shown >= 0 ? shown : 1 - i;  // equal totals: the other computer's player
-        const int total = who == 0 ? total0 : total1;
-        QCOMPARE(f->lblPuntaje->text(), QStringLiteral("Puntaje Final: $%1.00").arg(total));
-        QCOMPARE(f->lblNombre->text(), who == i ? names[i] : sent[who]);
-        QCOMPARE(f->imgMonillo->picture().cacheKey(), p.mdi(i).imlPersonajes().pic(characters[who]).cacheKey());
-        QCOMPARE(f->windowTitle(), QStringLiteral("Fin del juego"));
-        QVERIFY(f->tmrFuego.isActive());
-    }
+    checkFinalWindows(p, total0, total1, shown);
     // Two-player games never touch the honour roll.
     QCOMPARE(fileHash(p.game(0).databasePath()), roll0);
     QCOMPARE(fileHash(p.game(1).databasePath()), roll1);
@@ -394,18 +400,7 @@ void TestPartida::finalWindows()
     QVERIFY(p.choose(0, 0) && p.buzz(0) && p.answer(0, true));
     QVERIFY(!p.finalWindow(0) && !p.finalWindow(1));
     QVERIFY(p.accept(0));
-    const QString names[2] = {QStringLiteral("Ana"), QStringLiteral("Bruno")};
-    const QString sent[2] = {QStringLiteral("Ana_____"), QStringLiteral("Bruno")};
-    const int characters[2] = {3, 6};
-    for (int i = 0; i < 2; ++i) {
-        frmFinalRed *f = p.finalWindow(i);
-        QVERIFY(f);
-        QVERIFY(!p.board(i)->isWindowEnabled());
-        const int who = shown >= 0 ? shown : 1 - i;
-        QCOMPARE(f->lblPuntaje->text(), QStringLiteral("Puntaje Final: $%1.00").arg(who == 0 ? total0 : total1));
-        QCOMPARE(f->lblNombre->text(), who == i ? names[i] : sent[who]);
-        QCOMPARE(f->imgMonillo->picture().cacheKey(), p.mdi(i).imlPersonajes().pic(characters[who]).cacheKey());
-    }
+    checkFinalWindows(p, total0, total1, shown);
 }
 
 void TestPartida::finalWindowWithoutTheOpponent()

@@ -99,17 +99,19 @@ void TwoPlayers::reveal(int i)
         b->tmrmuestra_Timer();
 }
 
-bool TwoPlayers::connect(int first)
+bool TwoPlayers::setUp(int first)
 {
-    const int second = 1 - first;
     if (!openConnection(0, 2, QStringLiteral("Ana")) || !openConnection(1, 5, QStringLiteral("Bruno")))
         return false;
     pickPort(first);
     settle();
-    pickPort(second);
-    if (!settle([this, first] { return mdi(first).bolMaster; }))
-        return false;
-    if (!completeSetUp())
+    pickPort(1 - first);
+    return settle([this, first] { return mdi(first).bolMaster; }) && completeSetUp();
+}
+
+bool TwoPlayers::connect(int first)
+{
+    if (!setUp(first))
         return false;
     reveal(0);
     reveal(1);

@@ -45,7 +45,10 @@ public:
     bool completeSetUp();
     // The whole reveal of board i.
     void reveal(int i);
-    // Both players from the menu to revealed boards: game `first` picks its port first.
+    // Both players from the menu to boards in the game phase, not yet revealed: game
+    // `first` picks its port first.
+    bool setUp(int first = 0);
+    // The same, and both boards revealed.
     bool connect(int first = 0);
 
     // Player i clicks question button k; both question windows are open afterwards.

@@ -1,44 +1,207 @@
 #include "data/PictureList.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
+#include <QResource>
+#include <QSaveFile>
 #include <QSvgRenderer>
+#include <QSysInfo>
 #include <QtGlobal>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+// The pictures of one list for the whole run, rendered on first fetch.
+struct PictureList::Shared {
+    std::vector<QPixmap> pictures;  // null until fetched
+    QHash<QString, int> keys;
+};
+
+namespace {
+
+std::map<media::List, std::shared_ptr<PictureList::Shared>> &rendered()
+{
+    static std::map<media::List, std::shared_ptr<PictureList::Shared>> all;
+    return all;
+}
+
+QString &cacheFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+bool postRoutineAdded = false;
+
+// Pictures go with the application object, as every QPixmap must.
+void forgetAtExit()
+{
+    rendered().clear();
+    postRoutineAdded = false;
+}
+
+// Disk cache. A file holds a header (magic, width, height, key) and the rows of an
+// ARGB32 premultiplied image; its name says which picture it is and ends with its key.
+constexpr char kMagic[8] = {'T', 'R', 'B', 'P', 'I', 'C', '1', '\n'};
+constexpr int kKeyBytes = 20;  // SHA-1
+struct Header {
+    char magic[8];
+    quint32 width;
+    quint32 height;
+    char key[kKeyBytes];
+};
+
+// The resource's bytes as compiled in (compressed or not: no need to unpack them to tell
+// one picture from another), the size and what the pixels depend on besides.
+QByteArray cacheKey(const QString &resource, QSize size)
+{
+    const QResource svg(resource);
+    if (!svg.isValid() || svg.size() <= 0)
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(QByteArrayView(reinterpret_cast<const char *>(svg.data()), svg.size()));
+    h.addData(QStringLiteral("|%1|%2x%3|Qt %4|%5|ARGB32P")
+                  .arg(int(svg.compressionAlgorithm()))
+                  .arg(size.width())
+                  .arg(size.height())
+                  .arg(QLatin1String(qVersion()), QSysInfo::buildAbi())
+                  .toUtf8());
+    return h.result();
+}
+
+QString cacheStem(const media::PictureListSpec &spec, const media::PictureEntry &e)
+{
+    return QStringLiteral("%1_%2_%3x%4_").arg(spec.folder, e.file).arg(e.size.width()).arg(e.size.height());
+}
+
+QPixmap readCached(const QString &path, QSize size, const QByteArray &key)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    if (f.size() != qint64(sizeof(Header)) + bytes)
+        return {};
+    Header h;
+    if (f.read(reinterpret_cast<char *>(&h), sizeof h) != qint64(sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0
+        || h.width != quint32(size.width()) || h.height != quint32(size.height())
+        || std::memcmp(h.key, key.constData(), kKeyBytes) != 0)
+        return {};
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull() || img.bytesPerLine() != size.width() * 4 || f.read(reinterpret_cast<char *>(img.bits()), bytes) != bytes)
+        return {};
+    return QPixmap::fromImage(std::move(img));
+}
+
+void writeCached(const QString &folder, const QString &stem, const QString &path, const QImage &img, const QByteArray &key)
+{
+    if (!QDir().mkpath(folder))
+        return;
+    Header h;
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.width = quint32(img.width());
+    h.height = quint32(img.height());
+    std::memcpy(h.key, key.constData(), kKeyBytes);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write(reinterpret_cast<const char *>(&h), sizeof h);
+    for (int y = 0; y < img.height(); ++y)
+        f.write(reinterpret_cast<const char *>(img.constScanLine(y)), qint64(img.width()) * 4);
+    if (!f.commit())
+        return;
+    // Earlier renderings of the same picture (another SVG or Qt version) are of no more use.
+    const QString mine = QFileInfo(path).fileName();
+    for (const QString &old : QDir(folder).entryList({stem + QStringLiteral("*.pix")}, QDir::Files))
+        if (old != mine)
+            QFile::remove(QDir(folder).filePath(old));
+}
+
+QImage renderImage(const QString &resource, QSize size)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QSvgRenderer svg(resource);
+    if (!svg.isValid())
+        qFatal("Picture resource missing or unreadable: %s", qPrintable(resource));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return img;
+}
+
+// One entry's picture: from the disk cache when it holds it, else rendered (and kept there).
+QPixmap load(const media::PictureListSpec &spec, const media::PictureEntry &e)
+{
+    const QString resource = media::resourcePath(spec, e);
+    const QString folder = cacheFolder();
+    if (folder.isEmpty())
+        return QPixmap::fromImage(renderImage(resource, e.size));
+    const QByteArray key = cacheKey(resource, e.size);
+    if (key.size() != kKeyBytes)
+        qFatal("Picture resource missing or unreadable: %s", qPrintable(resource));
+    const QString stem = cacheStem(spec, e);
+    const QString path = QDir(folder).filePath(stem + QString::fromLatin1(key.toHex().left(16)) + QStringLiteral(".pix"));
+    QPixmap cached = readCached(path, e.size, key);
+    if (!cached.isNull())
+        return cached;
+    QImage img = renderImage(resource, e.size);
+    writeCached(folder, stem, path, img, key);
+    return QPixmap::fromImage(std::move(img));
+}
+
+} // namespace
 
 PictureList::PictureList(media::List list)
     : m_spec(&media::info(list))
 {
-    m_pictures.reserve(m_spec->entries.size());
-    for (const auto &e : m_spec->entries) {
-        m_pictures.push_back(render(media::resourcePath(*m_spec, e), e.size));
-        if (!e.key.isEmpty())
-            m_keys.insert(e.key, e.number);
+    auto &slot = rendered()[list];
+    if (!slot) {
+        slot = std::make_shared<Shared>();
+        slot->pictures.resize(m_spec->entries.size());
+        for (const auto &e : m_spec->entries) {
+            // A missing picture shows at once, not when it is first fetched.
+            if (!QFile::exists(media::resourcePath(*m_spec, e)))
+                qFatal("Picture resource missing or unreadable: %s", qPrintable(media::resourcePath(*m_spec, e)));
+            if (!e.key.isEmpty())
+                slot->keys.insert(e.key, e.number);
+        }
+        if (!postRoutineAdded && QCoreApplication::instance()) {
+            qAddPostRoutine(forgetAtExit);
+            postRoutineAdded = true;
+        }
     }
+    m_shared = slot;
 }
 
 QPixmap PictureList::render(const QString &resource, QSize size)
 {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QSvgRenderer svg(resource);
-    if (!svg.isValid())
-        qFatal("Picture resource missing or unreadable: %s", qPrintable(resource));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    return pm;
+    return QPixmap::fromImage(renderImage(resource, size));
 }
+
+int PictureList::count() const { return int(m_shared->pictures.size()); }
 
 const QPixmap &PictureList::pic(int number) const
 {
     if (number < 1 || number > count())
         qFatal("Picture list %s has no entry %d", qPrintable(m_spec->name), number);
-    return m_pictures[size_t(number - 1)];
+    QPixmap &pm = m_shared->pictures[size_t(number - 1)];
+    if (pm.isNull())
+        pm = load(*m_spec, m_spec->entries[size_t(number - 1)]);
+    return pm;
 }
 
 const QPixmap &PictureList::pic(const QString &key) const
 {
-    auto it = m_keys.find(key);
-    if (it == m_keys.end())
+    auto it = m_shared->keys.find(key);
+    if (it == m_shared->keys.end())
         qFatal("Picture list %s has no key \"%s\"", qPrintable(m_spec->name), qPrintable(key));
     return pic(*it);
 }
@@ -47,8 +210,17 @@ int PictureList::numberOf(const QPixmap &p, int first, int last) const
 {
     if (p.isNull())
         return 0;
-    for (int n = first; n <= last && n <= count(); ++n)
-        if (m_pictures[size_t(n - 1)].cacheKey() == p.cacheKey())
+    // A picture never fetched cannot be the one shown.
+    for (int n = std::max(first, 1); n <= last && n <= count(); ++n) {
+        const QPixmap &mine = m_shared->pictures[size_t(n - 1)];
+        if (!mine.isNull() && mine.cacheKey() == p.cacheKey())
             return n;
+    }
     return 0;
 }
+
+void PictureList::setDiskCache(const QString &folder) { cacheFolder() = folder; }
+
+QString PictureList::diskCache() { return cacheFolder(); }
+
+void PictureList::forgetRendered() { rendered().clear(); }

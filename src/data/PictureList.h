@@ -2,12 +2,17 @@
 // A window's picture list: entries by 1-based number or by key. A fetch returns the
 // same picture object every time, so a control showing it can be compared with an
 // entry by identity (QPixmap::cacheKey).
+//
+// Pictures are rendered from their SVG on first fetch, once per run: every PictureList of
+// the same list shares them (they are never changed, only shown), so a window loaded again
+// finds its pictures ready. With a disk cache folder set (the program sets one), a
+// rendered picture is also kept there as plain pixels, keyed by its SVG, its size and the
+// Qt version, and the next run reads it instead of rendering it again.
 #include "data/Media.h"
 
-#include <QHash>
 #include <QPixmap>
 #include <QString>
-#include <vector>
+#include <memory>
 
 class PictureList {
 public:
@@ -15,7 +20,7 @@ public:
 
     const QPixmap &pic(int number) const;       // 1-based
     const QPixmap &pic(const QString &key) const;
-    int count() const { return int(m_pictures.size()); }
+    int count() const;
     // Number of the entry whose picture is `p` (same object), 0 when none.
     int numberOf(const QPixmap &p, int first, int last) const;
 
@@ -23,8 +28,17 @@ public:
 
     static QPixmap render(const QString &resource, QSize size);
 
+    // Folder of the disk cache of rendered pictures; empty (the default) for none.
+    static void setDiskCache(const QString &folder);
+    static QString diskCache();
+    // Forgets every picture rendered so far in this run; lists made afterwards render (or
+    // read) their pictures anew, lists that exist keep theirs. Also done when the
+    // application object goes away.
+    static void forgetRendered();
+
+    struct Shared;
+
 private:
     const media::PictureListSpec *m_spec;
-    std::vector<QPixmap> m_pictures;
-    QHash<QString, int> m_keys;
+    std::shared_ptr<Shared> m_shared;
 };

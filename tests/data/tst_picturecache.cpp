@@ -1,0 +1,225 @@
+// Rendered pictures are kept for the whole run and, with a cache folder, between runs:
+// the same picture object for every fetch of an entry, animations that still find their
+// frame in a window loaded again, two games in one process, and a disk cache that gives
+// back exactly the rendered pixels and never trusts a damaged or foreign file.
+#include "single/PlaySteps.h"
+
+#include "data/PictureList.h"
+#include "shell/TitleScreen.h"
+#include "single/frmPregunta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const media::PictureEntry &entry(media::List l, int number) { return media::info(l).entries[size_t(number - 1)]; }
+
+QImage rendered(media::List l, int number)
+{
+    const auto &e = entry(l, number);
+    return PictureList::render(media::resourcePath(media::info(l), e), e.size).toImage();
+}
+
+QStringList cacheFiles(const QTemporaryDir &dir, const QString &pattern = QStringLiteral("*.pix"))
+{
+    return QDir(dir.path()).entryList({pattern}, QDir::Files);
+}
+
+// Every test starts and ends with nothing rendered and no disk cache.
+struct CleanCache {
+    CleanCache() { reset(); }
+    ~CleanCache() { reset(); }
+    static void reset()
+    {
+        PictureList::setDiskCache(QString());
+        PictureList::forgetRendered();
+    }
+};
+} // namespace
+
+class TestPictureCache : public QObject {
+    Q_OBJECT
+private slots:
+    void oneObjectPerEntryForTheWholeRun();
+    void variantsOfAListStayApart();
+    void figureStepsInAQuestionWindowLoadedAgain();
+    void twoGamesShareThePicturesSafely();
+    void diskCacheGivesBackTheRenderedPixels();
+    void damagedOrForeignCacheFilesAreRenderedAgain();
+    void noCacheFolderWritesNothing();
+};
+
+void TestPictureCache::oneObjectPerEntryForTheWholeRun()
+{
+    // Two lists of the same pictures, made one after the other, give the very same objects.
+    CleanCache clean;
+    auto first = std::make_unique<PictureList>(media::List::Calaca);
+    const qint64 frame5 = first->pic(5).cacheKey();
+    const qint64 boton = first->pic(QStringLiteral("boton")).cacheKey();
+    first.reset();  // the window that held it is unloaded
+    PictureList again(media::List::Calaca);
+    QCOMPARE(again.pic(5).cacheKey(), frame5);
+    QCOMPARE(again.pic(QStringLiteral("boton")).cacheKey(), boton);
+    QCOMPARE(again.pic(1).cacheKey(), boton);
+    PictureList other(media::List::Calaca);
+    QCOMPARE(other.numberOf(again.pic(9), 2, 23), 9);
+    QCOMPARE(other.numberOf(again.pic(9).copy(), 2, 23), 0);
+    QCOMPARE(again.pic(5).size(), QSize(47, 55));
+}
+
+void TestPictureCache::variantsOfAListStayApart()
+{
+    // The two boards' picture lists share a folder but not their pictures or sizes.
+    CleanCache clean;
+    PictureList single(media::List::Juego), twoPlayer(media::List::JuegoRed);
+    QCOMPARE(single.pic(QStringLiteral("bot1")).size(), QSize(123, 113));
+    QCOMPARE(twoPlayer.pic(QStringLiteral("bot1")).size(), QSize(100, 92));
+    QVERIFY(single.pic(QStringLiteral("preguntas")).cacheKey() != twoPlayer.pic(QStringLiteral("preguntas")).cacheKey());
+    QCOMPARE(twoPlayer.numberOf(single.pic(1), 1, 4), 0);
+}
+
+void TestPictureCache::figureStepsInAQuestionWindowLoadedAgain()
+{
+    // A question window loaded a second time finds its figure's frames by identity as before.
+    CleanCache clean;
+    TestGame g;
+    frmJuegoSencillo *b = play::startRevealed(g);
+    QVERIFY(b);
+    for (int k : {0, 1}) {
+        b->cmdpregunta[size_t(k)]->click();
+        frmPregunta *q = g.mdi().find<frmPregunta>();
+        QVERIFY(q);
+        auto frame = [q] { return q->imlcalaca.numberOf(q->imgCalaca->picture(), 1, 23); };
+        QCOMPARE(frame(), 2);
+        for (int t = 0; t < 23; ++t) {
+            q->tmrCalaca_Timer();
+            QCOMPARE(frame(), 2 + (t + 1) % 22);
+        }
+        q->cmdRes[size_t(play::rightSlot(g, q, b->preguntaEn(k)))]->click();
+        frmCorre *a = g.mdi().find<frmCorre>();
+        QVERIFY(a);
+        a->cmdAceptar->click();
+        play::releaseUnloaded();
+        QVERIFY(!g.mdi().find<frmPregunta>());
+    }
+}
+
+void TestPictureCache::twoGamesShareThePicturesSafely()
+{
+    // Two games in one process see the same pictures; one ending leaves the other's intact.
+    CleanCache clean;
+    auto first = std::make_unique<TestGame>(1);
+    TestGame second(2);
+    TitleScreen &a = first->mdi().title();
+    TitleScreen &t = second.mdi().title();
+    QCOMPARE(t.imgPrincipal->picture().cacheKey(), a.imgPrincipal->picture().cacheKey());
+    a.tmrLuz2_Timer();
+    QCOMPARE(a.imlLuz2.numberOf(a.imgLuz2[0]->picture(), 1, 4), 2);
+    QCOMPARE(t.imlLuz2.numberOf(t.imgLuz2[0]->picture(), 1, 4), 1);
+    first.reset();
+    for (int expected : {2, 3, 4, 1}) {
+        t.tmrLuz2_Timer();
+        QCOMPARE(t.imlLuz2.numberOf(t.imgLuz2[0]->picture(), 1, 4), expected);
+    }
+    QCOMPARE(t.imgPrincipal->picture().size(), QSize(800, 600));
+    QCOMPARE(t.imgPrincipal->picture().cacheKey(), t.imlbase.pic(QStringLiteral("presentacion")).cacheKey());
+    QCOMPARE(t.imgPrincipal->picture().toImage(), rendered(media::List::Base, 3));
+}
+
+void TestPictureCache::diskCacheGivesBackTheRenderedPixels()
+{
+    // A picture kept on disk comes back pixel for pixel, and the next run reads it from there.
+    CleanCache clean;
+    QTemporaryDir dir;
+    PictureList::setDiskCache(dir.path());
+    {
+        PictureList base(media::List::Base);
+        QCOMPARE(base.pic(QStringLiteral("presentacion")).toImage(), rendered(media::List::Base, 3));
+    }
+    const QStringList files = cacheFiles(dir);
+    QCOMPARE(files.size(), 1);  // only what was fetched
+    QVERIFY(files[0].startsWith(QStringLiteral("imlbase_presentacion_800x600_")));
+
+    PictureList::forgetRendered();  // as if the program started again
+    {
+        PictureList base(media::List::Base);
+        const QImage back = base.pic(3).toImage();
+        QCOMPARE(back.size(), QSize(800, 600));
+        QCOMPARE(back, rendered(media::List::Base, 3));
+    }
+    // The pixels really come from the file: paint them over and the next run shows that.
+    QFile f(dir.filePath(files[0]));
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 header = f.size() - 800 * 600 * 4;
+    QVERIFY(f.seek(header));
+    const quint32 redPixel = qRgb(255, 0, 0);  // opaque: the same premultiplied
+    QByteArray red;
+    for (int i = 0; i < 800 * 600; ++i)
+        red.append(reinterpret_cast<const char *>(&redPixel), 4);
+    QCOMPARE(f.write(red), red.size());
+    f.close();
+    PictureList::forgetRendered();
+    PictureList base(media::List::Base);
+    QCOMPARE(base.pic(3).toImage().pixel(400, 300), qRgb(255, 0, 0));
+}
+
+void TestPictureCache::damagedOrForeignCacheFilesAreRenderedAgain()
+{
+    // A cut-short file, a file of another picture and a file of another SVG are not used:
+    // the picture is rendered again and the file made right.
+    CleanCache clean;
+    QTemporaryDir dir;
+    PictureList::setDiskCache(dir.path());
+    { PictureList(media::List::Luz2).pic(2); }
+    QStringList files = cacheFiles(dir);
+    QCOMPARE(files.size(), 1);
+    const QString path = dir.filePath(files[0]);
+    QFile good(path);
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = good.readAll();
+    good.close();
+    const QImage expected = rendered(media::List::Luz2, 2);
+
+    const QList<QByteArray> damaged = {
+        goodBytes.left(goodBytes.size() - 5),                       // cut short
+        QByteArray(goodBytes.size(), 'x'),                          // not ours
+        QByteArray(goodBytes).replace(20, 4, QByteArray(4, '\xff')),  // another key
+    };
+    for (const QByteArray &bytes : damaged) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        PictureList::forgetRendered();
+        QCOMPARE(PictureList(media::List::Luz2).pic(2).toImage(), expected);
+        QFile again(path);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), goodBytes);
+    }
+
+    // A file left by an older rendering of the same picture goes when the new one is kept.
+    const QString stale = dir.filePath(QStringLiteral("imlLuz2_02_16x16_0000000000000000.pix"));
+    QVERIFY(QFile::rename(path, stale));
+    PictureList::forgetRendered();
+    QCOMPARE(PictureList(media::List::Luz2).pic(2).toImage(), expected);
+    QCOMPARE(cacheFiles(dir), QStringList({files[0]}));
+}
+
+void TestPictureCache::noCacheFolderWritesNothing()
+{
+    // Without a cache folder (tests, tools) nothing is written anywhere.
+    CleanCache clean;
+    QTemporaryDir dir;
+    PictureList::setDiskCache(dir.path());
+    PictureList::setDiskCache(QString());
+    PictureList list(media::List::Fuego);
+    for (int n = 1; n <= list.count(); ++n)
+        QCOMPARE(list.pic(n).size(), QSize(100, 100));
+    QVERIFY(cacheFiles(dir, QStringLiteral("*")).isEmpty());
+    QVERIFY(PictureList::diskCache().isEmpty());
+}
+
+QTEST_MAIN(TestPictureCache)
+#include "tst_picturecache.moc"

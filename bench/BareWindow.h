@@ -58,6 +58,7 @@ public:
         if (e->type() == QEvent::Paint && !m_done && watched->isWidgetType()
             && static_cast<QWidget *>(watched)->window() == m_window) {
             m_done = true;
+            QCoreApplication::instance()->removeEventFilter(this);
             QMetaObject::invokeMethod(this, [] {
                 std::fputs("Tribulon: primera pintura\n", stdout);
                 std::fflush(stdout);

@@ -2,6 +2,7 @@
 // serial cable.
 #include "data/GameDatabase.h"
 #include "data/Media.h"
+#include "data/PictureList.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
@@ -17,11 +18,14 @@
 #include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -60,33 +64,31 @@ void endOnSignals(QObject *owner)
     ::sigaction(SIGINT, &action, nullptr);
 }
 
-// TRIBULON_EXIT_AFTER_FIRST_PAINT (any value), for start-up measurements: once the main
-// window has been painted the first time, the program writes the line
-// "Tribulon: primera pintura" to standard output and leaves with status 0.
-constexpr const char *kExitAfterFirstPaintVariable = "TRIBULON_EXIT_AFTER_FIRST_PAINT";
-
-class ExitAfterFirstPaint : public QObject {
+// Runs `then` once the window's first paint pass, children and flush included, is over.
+class AfterFirstPaint : public QObject {
 public:
-    explicit ExitAfterFirstPaint(QWidget *window) : QObject(window), m_window(window) {}
+    AfterFirstPaint(QWidget *window, std::function<void()> then) : QObject(window), m_window(window), m_then(std::move(then)) {}
     bool eventFilter(QObject *watched, QEvent *e) override
     {
         if (e->type() == QEvent::Paint && !m_done && watched->isWidgetType()
             && static_cast<QWidget *>(watched)->window() == m_window) {
             m_done = true;
-            // Leave once the whole paint pass, children and flush included, is over.
-            QMetaObject::invokeMethod(this, [] {
-                std::fputs("Tribulon: primera pintura\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            }, Qt::QueuedConnection);
+            QCoreApplication::instance()->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, m_then, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
     QWidget *m_window;
+    std::function<void()> m_then;
     bool m_done = false;
 };
+
+// TRIBULON_EXIT_AFTER_FIRST_PAINT (any value), for start-up measurements: once the main
+// window has been painted the first time, the program writes the line
+// "Tribulon: primera pintura" to standard output and leaves with status 0.
+constexpr const char *kExitAfterFirstPaintVariable = "TRIBULON_EXIT_AFTER_FIRST_PAINT";
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,7 +100,8 @@ int main(int argc, char **argv)
     QTranslator qtSpanish;
     qttranslations::installSpanish(qtSpanish);
     media::ensureResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tribulon.svg")));
+    // Rendered pictures are kept between runs, so that the title screen is up at once.
+    PictureList::setDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/imagenes"));
     fonts::install();
 
     QtDialogs dialogs;
@@ -107,7 +110,7 @@ int main(int argc, char **argv)
     if (!db)
         return 1;
 
-    SdlSoundSystem sound;
+    SdlSoundSystem sound(SdlSoundSystem::Start::Later);
     Random random = Random::fromClock();
     // "Comm1" and "Comm2" of the two-player game: TRIBULON_COMM1 and TRIBULON_COMM2 may name
     // other devices than the first two serial ports.
@@ -118,8 +121,20 @@ int main(int argc, char **argv)
     // Maximized; the geometry also holds where no window manager maximizes for us.
     if (const QScreen *screen = window.screen())
         window.setGeometry(screen->availableGeometry());
-    if (qEnvironmentVariableIsSet(kExitAfterFirstPaintVariable))
-        app.installEventFilter(new ExitAfterFirstPaint(&window));
+    const bool exitAfterFirstPaint = qEnvironmentVariableIsSet(kExitAfterFirstPaintVariable);
+    // What the title screen does not need waits until it is painted: the sound starts (or
+    // after a second at the latest) and the window gets its icon.
+    app.installEventFilter(new AfterFirstPaint(&window, [&sound, exitAfterFirstPaint] {
+        if (exitAfterFirstPaint) {
+            std::fputs("Tribulon: primera pintura\n", stdout);
+            std::fflush(stdout);
+        }
+        sound.start();
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tribulon.svg")));
+        if (exitAfterFirstPaint)
+            QCoreApplication::exit(0);
+    }));
+    QTimer::singleShot(1000, &window, [&sound] { sound.start(); });
     window.showMaximized();
     return app.exec();
 }

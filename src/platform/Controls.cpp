@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOptionFocusRect>
 
 ImageBox::ImageBox(QWidget *parent, QRect geometry, Mode mode)
@@ -54,11 +55,25 @@ void Lamp::setFill(const QColor &c)
 
 void Lamp::paintEvent(QPaintEvent *)
 {
+    // A lamp's look depends only on its colour and size: each look is drawn once for the
+    // whole run and then copied, since the light chaser repaints two lamps every 10 ms.
+    const qreal dpr = devicePixelRatioF();
+    const QString key = QStringLiteral("Tribulon/Lamp/%1/%2x%3@%4").arg(m_fill.rgba(), 8, 16).arg(width()).arg(height()).arg(dpr);
+    QPixmap look;
+    if (!QPixmapCache::find(key, &look)) {
+        look = QPixmap(QSizeF(size() * dpr).toSize());
+        look.setDevicePixelRatio(dpr);
+        look.fill(Qt::transparent);
+        QPainter p(&look);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(m_fill);
+        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        p.end();
+        QPixmapCache::insert(key, look);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(m_fill);
-    p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawPixmap(0, 0, look);
 }
 
 int stepLampRing(Lamp *const *lamps, int count)

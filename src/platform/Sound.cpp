@@ -33,6 +33,7 @@ struct SdlSoundSystem::Worker {
     std::condition_variable idle;
     std::deque<std::function<void()>> queue;
     bool busy = false;
+    bool started = false;
     bool stopping = false;
     bool audioOpen = false;
     QString lastError;
@@ -51,7 +52,14 @@ struct SdlSoundSystem::Worker {
 
     void run()
     {
-        openAudio();
+        bool opening;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [&] { return started || stopping; });
+            opening = started;
+        }
+        if (opening)
+            openAudio();
         for (;;) {
             std::function<void()> job;
             {
@@ -78,7 +86,8 @@ struct SdlSoundSystem::Worker {
             Mix_CloseAudio();
             Mix_Quit();
         }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (opening)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void openAudio()
@@ -212,10 +221,22 @@ private:
 };
 } // namespace
 
-SdlSoundSystem::SdlSoundSystem()
+SdlSoundSystem::SdlSoundSystem(Start when)
     : m_worker(std::make_unique<Worker>())
 {
+    m_worker->started = (when == Start::Now);
     m_worker->thread = std::thread([w = m_worker.get()] { w->run(); });
+}
+
+void SdlSoundSystem::start()
+{
+    {
+        std::lock_guard lock(m_worker->mutex);
+        if (m_worker->started)
+            return;
+        m_worker->started = true;
+    }
+    m_worker->wake.notify_all();
 }
 
 SdlSoundSystem::~SdlSoundSystem()
@@ -236,6 +257,7 @@ std::unique_ptr<SoundPlayer> SdlSoundSystem::createPlayer()
 
 void SdlSoundSystem::flush()
 {
+    start();
     std::unique_lock lock(m_worker->mutex);
     m_worker->idle.wait(lock, [&] { return m_worker->queue.empty() && !m_worker->busy; });
 }

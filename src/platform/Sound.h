@@ -26,11 +26,19 @@ public:
 // to SDL's silent dummy driver.
 class SdlSoundSystem : public SoundSystem {
 public:
-    SdlSoundSystem();
+    // Now: the worker opens the audio device at once. Later: commands queue up until
+    // start(), so that the program's first paint does not share the processor with opening
+    // the device and loading the title music's soundfont.
+    enum class Start { Now, Later };
+    explicit SdlSoundSystem(Start when = Start::Now);
     ~SdlSoundSystem() override;
     std::unique_ptr<SoundPlayer> createPlayer() override;
+    // Lets the worker open the audio device and run the queued commands (once; later calls
+    // do nothing).
+    void start();
 
-    // Runs every queued command; for tests and for an orderly shutdown.
+    // Runs every queued command (starting the worker if need be); for tests and for an
+    // orderly shutdown.
     void flush();
     // What the worker last reported for a player (empty when all went well).
     QString lastError() const;

@@ -1,6 +1,7 @@
 #include "game/BoardWindow.h"
 
 #include "game/GameContext.h"
+#include "game/ScoreText.h"
 #include "game/Tablero.h"
 #include "platform/Fonts.h"
 #include "platform/Sound.h"
@@ -50,6 +51,15 @@ BoardWindow::BoardWindow(GameContext &ctx, media::List pictures, int lineX, QRec
 }
 
 BoardWindow::~BoardWindow() = default;
+
+QLabel *BoardWindow::makeScoreLabel(int y)
+{
+    // 73 px are too narrow for "$ 0000.00" in this font: the same centre, room for the text.
+    QLabel *l = makeLabel(this, QRect(652, y, 97, 19), puntos::inicial(), fonts::arial(12.75), Qt::white, Qt::transparent,
+                          false);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
 
 QLineEdit *BoardWindow::makeNameBox(QRect r, const QString &accessibleName)
 {

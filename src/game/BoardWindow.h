@@ -63,6 +63,8 @@ protected:
     void vaciarPregunta(int k);
     // Runs after the last reveal step, once the timer has stopped.
     virtual void FinDelReparto();
+    // A score label of the side panel, centred on x = 700 at height y, showing "$ 0000.00".
+    QLabel *makeScoreLabel(int y);
     // A read-only name box in the side panel.
     QLineEdit *makeNameBox(QRect r, const QString &accessibleName);
 

@@ -30,15 +30,8 @@ frmJuegoRed::frmJuegoRed(GameContext &ctx)
     imgParticipante[0] = new ImageBox(this, QRect(640, 0, 129, 83));
     imgPanel[0] = new ImageBox(this, QRect(632, 296, 141, 137));
     imgParticipante[1] = new ImageBox(this, QRect(640, 232, 129, 83));
-    // 73 px are too narrow for "$ 0000.00" in this font: same centre, room for the text.
-    auto score = [this](int y) {
-        QLabel *l = makeLabel(this, QRect(652, y, 97, 19), puntos::inicial(), fonts::arial(12.75), Qt::white,
-                              Qt::transparent, false);
-        l->setAlignment(Qt::AlignCenter);
-        return l;
-    };
-    lblPunt = score(80);
-    lblPunt2 = score(312);
+    lblPunt = makeScoreLabel(80);
+    lblPunt2 = makeScoreLabel(312);
     txtNombre[0] = makeNameBox(QRect(632, 208, 145, 25), QStringLiteral("Jugador"));
     txtNombre[1] = makeNameBox(QRect(632, 440, 145, 25), QStringLiteral("Oponente"));
     for (QLineEdit *t : txtNombre) {

@@ -15,10 +15,7 @@ frmJuegoSencillo::frmJuegoSencillo(GameContext &ctx)
 {
     imgPanel = new ImageBox(this, QRect(632, 176, 145, 137));
     imgParticipante = new ImageBox(this, QRect(640, 112, 129, 83));
-    // 73 px are too narrow for "$ 0000.00" in this font: same centre, room for the text.
-    lblPunt = makeLabel(this, QRect(652, 192, 97, 19), puntos::inicial(), fonts::arial(12.75), Qt::white,
-                        Qt::transparent, false);
-    lblPunt->setAlignment(Qt::AlignCenter);
+    lblPunt = makeScoreLabel(192);
     txtNombre = makeNameBox(QRect(632, 328, 145, 25), QStringLiteral("Jugador"));
 }
 

@@ -1,16 +1,19 @@
 // Exec to first paint, and peak memory, of the game beside the bare-window baseline,
 // interleaved in one run (bench/startup.sh sets up the display and calls this).
-//   bench_startup RUNS GAME BASELINE
+//   bench_startup [--empty-before-game DIR] RUNS GAME BASELINE
 // Each run starts both programs, in turn first, with TRIBULON_EXIT_AFTER_FIRST_PAINT set:
 // the time is from just before fork/exec to the line "Tribulon: primera pintura" on the
 // program's standard output (standard error goes the same way and is shown only when a
-// run fails), the peak memory the child's maximum resident set (wait4).
+// run fails), the peak memory the child's maximum resident set (wait4). With
+// --empty-before-game, DIR (the game's cache folder) is emptied before every start of the
+// game, so that each is a first start.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -94,22 +97,35 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
+    std::string emptied;
+    if (argc == 6 && std::strcmp(argv[1], "--empty-before-game") == 0) {
+        emptied = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s RUNS GAME BASELINE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--empty-before-game DIR] RUNS GAME BASELINE\n", argv[0]);
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
     const char *game = argv[2];
     const char *base = argv[3];
     ::setenv("TRIBULON_EXIT_AFTER_FIRST_PAINT", "1", 1);
+    auto runGame = [&](Sample &out) {
+        if (!emptied.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(emptied, ec);
+        }
+        return runOnce(game, out);
+    };
 
     Sample s;
-    if (!runOnce(game, s) || !runOnce(base, s))  // warm-up: files into the page cache
+    if (!runGame(s) || !runOnce(base, s))  // warm-up: files into the page cache
         return 1;
     std::vector<double> gms, gmb, bms, bmb, ratios;
     for (int i = 0; i < runs; ++i) {
         Sample g, b;
-        const bool ok = (i % 2 == 0) ? (runOnce(game, g) && runOnce(base, b)) : (runOnce(base, b) && runOnce(game, g));
+        const bool ok = (i % 2 == 0) ? (runGame(g) && runOnce(base, b)) : (runOnce(base, b) && runGame(g));
         if (!ok)
             return 1;
         gms.push_back(g.ms);

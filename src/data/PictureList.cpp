@@ -97,7 +97,7 @@ QPixmap readCached(const QString &path, QSize size, const QByteArray &key)
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
     if (img.isNull() || img.bytesPerLine() != size.width() * 4 || f.read(reinterpret_cast<char *>(img.bits()), bytes) != bytes)
         return {};
-    return QPixmap::fromImage(std::move(img));
+    return QPixmap::fromImage(std::move(img), Qt::NoOpaqueDetection);
 }
 
 void writeCached(const QString &folder, const QString &stem, const QString &path, const QImage &img, const QByteArray &key)
@@ -143,7 +143,7 @@ QPixmap load(const media::PictureListSpec &spec, const media::PictureEntry &e)
     const QString resource = media::resourcePath(spec, e);
     const QString folder = cacheFolder();
     if (folder.isEmpty())
-        return QPixmap::fromImage(renderImage(resource, e.size));
+        return QPixmap::fromImage(renderImage(resource, e.size), Qt::NoOpaqueDetection);
     const QByteArray key = cacheKey(resource, e.size);
     if (key.size() != kKeyBytes)
         qFatal("Picture resource missing or unreadable: %s", qPrintable(resource));
@@ -154,7 +154,7 @@ QPixmap load(const media::PictureListSpec &spec, const media::PictureEntry &e)
         return cached;
     QImage img = renderImage(resource, e.size);
     writeCached(folder, stem, path, img, key);
-    return QPixmap::fromImage(std::move(img));
+    return QPixmap::fromImage(std::move(img), Qt::NoOpaqueDetection);
 }
 
 } // namespace
@@ -183,7 +183,7 @@ PictureList::PictureList(media::List list)
 
 QPixmap PictureList::render(const QString &resource, QSize size)
 {
-    return QPixmap::fromImage(renderImage(resource, size));
+    return QPixmap::fromImage(renderImage(resource, size), Qt::NoOpaqueDetection);
 }
 
 int PictureList::count() const { return int(m_shared->pictures.size()); }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyleOptionFocusRect>
+#include <utility>
 
 ImageBox::ImageBox(QWidget *parent, QRect geometry, Mode mode)
     : QWidget(parent)
@@ -16,6 +17,7 @@ ImageBox::ImageBox(QWidget *parent, QRect geometry, Mode mode)
 void ImageBox::setPicture(const QPixmap &pm)
 {
     m_picture = pm;
+    m_stretched = QPixmap();
     update();
 }
 
@@ -23,11 +25,24 @@ void ImageBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (!m_picture.isNull()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (m_mode == Mode::Stretch)
+        if (m_mode == Mode::Stretch && m_picture.size() != size()) {
+            // Scaled once, copied after: a small light over a large picture repaints a corner
+            // of it many times a second.
+            const qreal dpr = devicePixelRatioF();
+            if (m_stretched.isNull() || m_stretched.size() != QSizeF(size() * dpr).toSize()) {
+                m_stretched = QPixmap(QSizeF(size() * dpr).toSize());
+                m_stretched.setDevicePixelRatio(dpr);
+                m_stretched.fill(Qt::transparent);
+                QPainter s(&m_stretched);
+                s.setRenderHint(QPainter::SmoothPixmapTransform);
+                s.drawPixmap(rect(), m_picture);
+            }
+            p.drawPixmap(0, 0, m_stretched);
+        } else if (m_mode == Mode::Stretch) {
             p.drawPixmap(rect(), m_picture);
-        else
+        } else {
             p.drawPixmap(0, 0, m_picture);
+        }
     }
     if (m_border) {
         p.setPen(QColor(0, 0, 0));
@@ -53,27 +68,48 @@ void Lamp::setFill(const QColor &c)
     update();
 }
 
+void Lamp::setBackdrop(const QColor &c)
+{
+    m_backdrop = c;
+    setAttribute(Qt::WA_OpaquePaintEvent, c.alpha() == 255);
+    m_looks[0] = m_looks[1] = Look{};
+    update();
+}
+
 void Lamp::paintEvent(QPaintEvent *)
 {
-    // A lamp's look depends only on its colour and size: each look is drawn once for the
-    // whole run and then copied, since the light chaser repaints two lamps every 10 ms.
-    const qreal dpr = devicePixelRatioF();
-    const QString key = QStringLiteral("Tribulon/Lamp/%1/%2x%3@%4").arg(m_fill.rgba(), 8, 16).arg(width()).arg(height()).arg(dpr);
-    QPixmap look;
-    if (!QPixmapCache::find(key, &look)) {
-        look = QPixmap(QSizeF(size() * dpr).toSize());
-        look.setDevicePixelRatio(dpr);
-        look.fill(Qt::transparent);
-        QPainter p(&look);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(m_fill);
-        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        p.end();
-        QPixmapCache::insert(key, look);
+    // A lamp's look depends only on its colours and size: each look is drawn once for the
+    // whole run (and kept by the lamp for its next turn), since the light chaser repaints
+    // two lamps every 10 ms.
+    const QRgb fill = m_fill.rgba();
+    if (m_looks[0].pixmap.isNull() || m_looks[0].fill != fill) {
+        std::swap(m_looks[0], m_looks[1]);
+        if (m_looks[0].pixmap.isNull() || m_looks[0].fill != fill) {
+            const qreal dpr = devicePixelRatioF();
+            const QString key = QStringLiteral("Tribulon/Lamp/%1/%2/%3x%4@%5")
+                                    .arg(fill, 8, 16)
+                                    .arg(m_backdrop.rgba(), 8, 16)
+                                    .arg(width())
+                                    .arg(height())
+                                    .arg(dpr);
+            QPixmap look;
+            if (!QPixmapCache::find(key, &look)) {
+                look = QPixmap(QSizeF(size() * dpr).toSize());
+                look.setDevicePixelRatio(dpr);
+                look.fill(m_backdrop);
+                QPainter p(&look);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QPen(Qt::black, 1));
+                p.setBrush(m_fill);
+                p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+                p.end();
+                QPixmapCache::insert(key, look);
+            }
+            m_looks[0] = Look{fill, look};
+        }
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, look);
+    p.drawPixmap(0, 0, m_looks[0].pixmap);
 }
 
 int stepLampRing(Lamp *const *lamps, int count)

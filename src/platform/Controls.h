@@ -24,6 +24,7 @@ protected:
 
 private:
     QPixmap m_picture;
+    QPixmap m_stretched;  // m_picture drawn at the box's size, made on the first paint
     Mode m_mode;
     bool m_border = false;
 };
@@ -38,12 +39,21 @@ public:
     void setFill(const QColor &c);
     const QColor &fill() const { return m_fill; }
     bool isLit() const { return m_fill != kOff; }
+    // For a lamp on a plain background: the lamp paints its corners in that colour, so a
+    // change repaints the lamp alone and not the panel beneath it.
+    void setBackdrop(const QColor &c);
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     QColor m_fill = kOff;
+    QColor m_backdrop = Qt::transparent;
+    struct Look {
+        QRgb fill;
+        QPixmap pixmap;
+    };
+    Look m_looks[2];  // the last two looks painted (on and off), so a tick builds nothing
 };
 
 // A ring of lamps with one lit: lights the lamp after the lit one (the first after the last)

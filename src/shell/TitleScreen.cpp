@@ -15,6 +15,7 @@ TitleScreen::TitleScreen(QWidget *parent, SoundPlayer &music)
     for (int n = 0; n < kLamps; ++n) {
         const QPoint at = lampPosition(n);
         shpLuz[size_t(n)] = new Lamp(this, at.x(), at.y());
+        shpLuz[size_t(n)]->setBackdrop(QColor(64, 64, 64));  // the panel's grey
     }
     shpLuz[0]->setFill(Lamp::kOn);
     imgLuz2[0] = new ImageBox(this, QRect(48, 32, 16, 16), ImageBox::Mode::Natural);

@@ -48,7 +48,10 @@ void measure(const char *what, double seconds)
     runFor(seconds);
     const double s = wall.nsecsElapsed() / 1e9;
     const double p = 100 * (cpuSeconds(RUSAGE_SELF) - p0) / s, m = 100 * (cpuSeconds(RUSAGE_THREAD) - m0) / s;
-    std::printf("%-34s %5.2f %% of a core (main thread %5.2f %%, other threads %5.2f %%) over %.0f s\n", what, p, m, p - m, s);
+    rusage ru{};
+    ::getrusage(RUSAGE_SELF, &ru);
+    std::printf("%-26s %5.2f %% of a core (main thread %5.2f %%, other threads %5.2f %%) over %.0f s; peak memory so far %.1f MB\n",
+                what, p, m, p - m, s, ru.ru_maxrss / 1024.0);
     std::fflush(stdout);
 }
 

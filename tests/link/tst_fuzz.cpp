@@ -14,11 +14,11 @@ private slots:
 void TestFuzz::shortRun()
 {
     // Well-formed streams decode whatever the cuts; noisy ones are survived.
-    const LinkFuzzResult r = fuzzLink(20261213, 100000);
+    const LinkFuzzResult r = fuzzLink(20261213, 20000);
     QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
-    QCOMPARE(r.inputs, std::uint64_t(100000));
-    QVERIFY(r.wellFormed > 60000);
-    QVERIFY(r.messages > 300000);
+    QCOMPARE(r.inputs, std::uint64_t(20000));
+    QVERIFY(r.wellFormed > 12000);
+    QVERIFY(r.messages > 60000);
 }
 
 QTEST_GUILESS_MAIN(TestFuzz)

@@ -1,7 +1,9 @@
 // What the title screen costs while nobody touches it, in percent of one core (user and
 // system time of every thread of the process, the sound thread included, over wall time):
 // the game's main window with the title screen, music on, then music off, then the
-// bare-window baseline. bench/idle.sh sets up the display and calls this.
+// bare-window baseline, alone and with one small widget repainted by a 10 ms timer (what
+// any 10 ms animation costs in Qt on this machine). bench/idle.sh sets up the display and
+// calls this.
 //   bench_idle [SECONDS]      (each phase measures SECONDS after 2 s of settling; default 15)
 // The title tune lasts about a minute: with the default the "music on" phase ends inside it.
 #include "BareWindow.h"
@@ -99,6 +101,23 @@ int main(int argc, char **argv)
         auto bare = makeBareWindow();
         bare->showMaximized();
         measure("bare window", seconds);
+        // The floor for a light chaser: the same window with one lamp-sized widget that a
+        // 10 ms timer recolours (and so repaints) at every tick.
+        auto *lamp = new QWidget(bare->centralWidget());
+        lamp->setGeometry(16, 16, 17, 17);
+        lamp->setAutoFillBackground(true);
+        lamp->show();
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(10);
+        bool lit = false;
+        QObject::connect(&tick, &QTimer::timeout, lamp, [&] {
+            QPalette pal = lamp->palette();
+            pal.setColor(QPalette::Window, (lit = !lit) ? Qt::yellow : Qt::black);
+            lamp->setPalette(pal);
+        });
+        tick.start();
+        measure("bare window, 10 ms repaint", seconds);
     }
     return 0;
 }

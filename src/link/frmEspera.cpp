@@ -7,6 +7,8 @@
 #include "platform/Fonts.h"
 #include "platform/SerialPort.h"
 
+#include <QPointer>
+
 frmEspera::frmEspera(GameContext &ctx)
     : Form(ctx.host())
     , m_ctx(ctx)
@@ -65,11 +67,12 @@ void frmEspera::cboPuertos_Click()
         QString why;
         const auto result = port.open(&why);
         if (result != SerialPort::OpenResult::Opened) {
+            const QPointer<frmEspera> self(this);
             if (result == SerialPort::OpenResult::NoSuchPort)
                 m_ctx.dialogs().message(QStringLiteral("Puerto no válido en su ordenador"), MsgIcon::Critical);
             else
                 m_ctx.dialogs().message(why, MsgIcon::Critical);
-            if (isLoaded())
+            if (self && isLoaded())
                 lblMensaje->setText(QStringLiteral("No se pudo establecer conexión"));
             return;  // without an open port nothing can be sent: the player can only cancel
         }
@@ -84,8 +87,9 @@ void frmEspera::cboPuertos_Click()
 void frmEspera::tmrEspera_Timer()
 {
     tmrEspera.stop();
+    const QPointer<frmEspera> self(this);
     m_ctx.dialogs().message(QStringLiteral("No se estableció comunicación con un equipo remoto"), MsgIcon::Exclamation);
-    if (isLoaded())  // the set-up may have completed while the message was up
+    if (self && isLoaded())  // the set-up may have completed while the message was up
         cmdCancelar_Click();
 }
 

@@ -15,6 +15,8 @@
 #include "platform/SerialPort.h"
 #include "platform/Sound.h"
 
+#include <QPointer>
+
 namespace {
 
 const QColor kColorNombre(255, 128, 128);
@@ -152,7 +154,8 @@ void frmJuegoRed::procesar()
     if (m_procesando)
         return;
     m_procesando = true;
-    while (isLoaded()) {
+    const QPointer<frmJuegoRed> self(this);
+    while (self && isLoaded()) {
         m_framer.setModo(m_preparacion.modo());
         const auto unit = m_framer.next();
         if (!unit)
@@ -163,6 +166,8 @@ void frmJuegoRed::procesar()
         else
             unidadDePreparacion(r);
     }
+    if (!self)
+        return;
     m_procesando = false;
     if (isLoaded() && m_preparacion.modo() == enlace::Framer::Modo::Rafaga && m_framer.esperando()
         && !tmrSilencio.isActive())
@@ -174,13 +179,15 @@ void frmJuegoRed::unidadDePreparacion(const QString &r)
     using T = enlace::Preparacion::Paso::Tipo;
     for (const auto &p : m_preparacion.recibir(r, m_ctx.bolMaster)) {
         switch (p.tipo) {
-        case T::Maestro:
+        case T::Maestro: {
             m_ctx.bolMaster = true;
+            const QPointer<frmJuegoRed> self(this);
             m_ctx.dialogs().message(QStringLiteral("Se estableció la comunicación"), MsgIcon::Exclamation);
-            if (!isLoaded())
+            if (!self || !isLoaded())
                 return;
             Preguntas();
             break;
+        }
         case T::Categoria:
             if (!buscarClave(*m_ctx.rstCategorias, QStringLiteral("pkCategorias"), p.valor, QStringLiteral("la categoría")))
                 return;

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 frmPreguntaRed::frmPreguntaRed(GameContext &ctx)
     : QuestionWindow(ctx, 232)
@@ -53,7 +54,10 @@ void frmPreguntaRed::Form_KeyDown(int)
     m_contesEnviado = true;
     b->enviar(enlace::kContes);
     m_enMensaje = true;
+    const QPointer<frmPreguntaRed> self(this);
     m_ctx.dialogs().message(QStringLiteral("Gano la contestación"), MsgIcon::Exclamation);
+    if (!self)
+        return;
     m_enMensaje = false;
     // The other machine's "Contes" may have closed this window while the message was up.
     if (isLoaded())

@@ -165,11 +165,13 @@ void TestSignals::signalEndsTheGame()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(::kill(pid_t(pid), signal), 0);
-    QVERIFY2(game.waitForFinished(5000), "the game did not end");
+    // A sanitizer build (the CI's second run sets ASAN_OPTIONS) is several times slower.
+    const qint64 limit = qEnvironmentVariableIsSet("ASAN_OPTIONS") ? 10000 : 2000;
+    QVERIFY2(game.waitForFinished(int(limit) + 3000), "the game did not end");
     const qint64 took = clock.elapsed();
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), exitCode);
-    QVERIFY2(took < 2000, qPrintable(QStringLiteral("took %1 ms").arg(took)));
+    QVERIFY2(took < limit, qPrintable(QStringLiteral("took %1 ms").arg(took)));
 
     QVERIFY(!QFileInfo::exists(db + QStringLiteral("-journal")));
     QCOMPARE(integrity(db), QStringLiteral("ok"));

@@ -33,10 +33,14 @@ void frmFinal::ActualizarCuadro(float total)
     rst.setField(QStringLiteral("Puntaje"), double(total));
     QString error;
     entroAlCuadro = rst.update(&error);
-    if (!entroAlCuadro)
+    if (!entroAlCuadro) {
+        // The database's own words are for whoever looks into the problem, not for the player.
+        qWarning("Tribulon: no se pudo guardar el cuadro de honor: %s", qPrintable(error));
         m_ctx.dialogs().message(QStringLiteral("No se pudo guardar su puntaje en el cuadro de honor; "
-                                               "el cuadro queda como estaba.\n%1").arg(error),
+                                               "el cuadro queda como estaba. Compruebe que la carpeta del juego "
+                                               "admite cambios y que ningún otro programa usa su base de datos."),
                                 MsgIcon::Exclamation);
+    }
 }
 
 void frmFinal::cmdReiniciar_Click()

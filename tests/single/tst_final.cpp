@@ -147,6 +147,8 @@ void TestFinal::failedWriteLeavesTheRoll()
     QVERIFY2(g.dialogs.messages.front().text.startsWith(
                  QStringLiteral("No se pudo guardar su puntaje en el cuadro de honor; el cuadro queda como estaba.")),
              qPrintable(g.dialogs.messages.front().text));
+    // SQLite's English words stay out of the box.
+    QVERIFY(!g.dialogs.messages.front().text.contains(QStringLiteral("el cuadro de honor no admite cambios")));
     QCOMPARE(g.dialogs.messages.front().icon, MsgIcon::Exclamation);
     QVERIFY(!f->entroAlCuadro);
     QCOMPARE(sql.roll(), kInitialRoll);

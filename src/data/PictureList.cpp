@@ -76,9 +76,9 @@ QByteArray cacheKey(const QString &resource, QSize size)
     return h.result();
 }
 
-QString cacheStem(const media::PictureListSpec &spec, const media::PictureEntry &e)
+QString cacheStem(const media::PictureListSpec &pictures, const media::PictureEntry &e)
 {
-    return QStringLiteral("%1_%2_%3x%4_").arg(spec.folder, e.file).arg(e.size.width()).arg(e.size.height());
+    return QStringLiteral("%1_%2_%3x%4_").arg(pictures.folder, e.file).arg(e.size.width()).arg(e.size.height());
 }
 
 QPixmap readCached(const QString &path, QSize size, const QByteArray &key)
@@ -138,16 +138,16 @@ QImage renderImage(const QString &resource, QSize size)
 }
 
 // One entry's picture: from the disk cache when it holds it, else rendered (and kept there).
-QPixmap load(const media::PictureListSpec &spec, const media::PictureEntry &e)
+QPixmap load(const media::PictureListSpec &pictures, const media::PictureEntry &e)
 {
-    const QString resource = media::resourcePath(spec, e);
+    const QString resource = media::resourcePath(pictures, e);
     const QString folder = cacheFolder();
     if (folder.isEmpty())
         return QPixmap::fromImage(renderImage(resource, e.size), Qt::NoOpaqueDetection);
     const QByteArray key = cacheKey(resource, e.size);
     if (key.size() != kKeyBytes)
         qFatal("Picture resource missing or unreadable: %s", qPrintable(resource));
-    const QString stem = cacheStem(spec, e);
+    const QString stem = cacheStem(pictures, e);
     const QString path = QDir(folder).filePath(stem + QString::fromLatin1(key.toHex().left(16)) + QStringLiteral(".pix"));
     QPixmap cached = readCached(path, e.size, key);
     if (!cached.isNull())

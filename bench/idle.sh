@@ -5,18 +5,9 @@
 #   bench/idle.sh [SECONDS]          (each phase measures SECONDS; default 15)
 # BUILD names the build folder (default build); DISPLAY_KIND=xvfb (default) or offscreen.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=${BUILD:-$root/build}
+source "$(dirname "$0")/common.sh"
 seconds=${1:-15}
-kind=${DISPLAY_KIND:-xvfb}
-
-export SDL_AUDIODRIVER=dummy
-XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target bench_idle >/dev/null
+build_targets bench_idle
 
 case "$kind" in
   xvfb)

@@ -9,18 +9,9 @@
 # Two figures: every start after the first (the game's picture cache filled), and the first
 # start (picture cache empty, half as many runs).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=${BUILD:-$root/build}
+source "$(dirname "$0")/common.sh"
 runs=${1:-20}
-kind=${DISPLAY_KIND:-xvfb}
-
-export SDL_AUDIODRIVER=dummy
-XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target tribulon bench_bare_window bench_startup >/dev/null
+build_targets tribulon bench_bare_window bench_startup
 
 # The game keeps its rendered pictures in $XDG_CACHE_HOME/Tribulon: here a folder of our
 # own, which the first start (the warm-up) fills.

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -17,6 +18,48 @@
 
 namespace {
 const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// SDL2 and SDL2_mixer, with the sixty libraries they bring (sound servers, decoders,
+// FluidSynth), are loaded by the first sound thread that starts, not by the program's
+// loader: the title screen is painted before any of them is mapped. They stay loaded
+// until the program ends.
+#define TRIBULON_SDL_FUNCTIONS(F) \
+    F(SDL_SetHint) F(SDL_InitSubSystem) F(SDL_QuitSubSystem) F(SDL_setenv) F(SDL_GetError) \
+    F(Mix_Init) F(Mix_Quit) F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_SetSoundFonts) \
+    F(Mix_LoadMUS) F(Mix_LoadWAV) F(Mix_FreeMusic) F(Mix_FreeChunk) F(Mix_PlayMusic) \
+    F(Mix_HaltMusic) F(Mix_PlayChannel) F(Mix_HaltChannel) F(Mix_Playing) F(Mix_GetChunk)
+
+struct SdlLibrary {
+#define TRIBULON_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    TRIBULON_SDL_FUNCTIONS(TRIBULON_SDL_POINTER)
+#undef TRIBULON_SDL_POINTER
+    QString problem;  // why the library cannot be used; empty when it can
+};
+
+const SdlLibrary &sdlLibrary()
+{
+    static const SdlLibrary library = [] {
+        SdlLibrary l;
+        // The mixer's handle finds SDL's own functions too (its dependency).
+        void *mixer = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!mixer) {
+            l.problem = QString::fromLocal8Bit(::dlerror());
+            return l;
+        }
+        auto find = [&](auto &pointer, const char *name) {
+            void *symbol = ::dlsym(mixer, name);
+            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(symbol);
+            if (!symbol)
+                l.problem += QStringLiteral("falta %1 en SDL2_mixer; ").arg(QLatin1String(name));
+        };
+#define TRIBULON_SDL_FIND(name) find(l.name, #name);
+        TRIBULON_SDL_FUNCTIONS(TRIBULON_SDL_FIND)
+#undef TRIBULON_SDL_FIND
+        return l;
+    }();
+    return library;
+}
+#undef TRIBULON_SDL_FUNCTIONS
 
 struct Loaded {
     Mix_Chunk *chunk = nullptr;
@@ -40,6 +83,7 @@ struct SdlSoundSystem::Worker {
     std::map<int, Loaded> players;  // touched only on the worker thread
     std::vector<Loaded> finishing;  // effects of players that went away, left to play out
     int nextId = 1;
+    const SdlLibrary *api = nullptr;  // set once the sound thread has loaded SDL
 
     void post(std::function<void()> job)
     {
@@ -83,23 +127,29 @@ struct SdlSoundSystem::Worker {
             release(l);
         finishing.clear();
         if (audioOpen) {
-            Mix_CloseAudio();
-            Mix_Quit();
+            api->Mix_CloseAudio();
+            api->Mix_Quit();
         }
-        if (opening)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (api)
+            api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void openAudio()
     {
-        SDL_SetHint(SDL_HINT_APP_NAME, "Tribulon");
+        const SdlLibrary &library = sdlLibrary();
+        if (!library.problem.isEmpty()) {
+            setError(QStringLiteral("audio: %1").arg(library.problem));
+            return;
+        }
+        api = &library;
+        api->SDL_SetHint(SDL_HINT_APP_NAME, "Tribulon");
         // SIGTERM and SIGINT belong to the program, which ends on them; SDL would take them over.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        auto tryOpen = [] {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        auto tryOpen = [this] {
+            if (api->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
                 return false;
-            if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            if (api->Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+                api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
                 return false;
             }
             return true;
@@ -107,16 +157,16 @@ struct SdlSoundSystem::Worker {
         audioOpen = tryOpen();
         if (!audioOpen) {
             // No sound card or sound server: keep the same timing in silence.
-            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+            api->SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
             audioOpen = tryOpen();
         }
         if (!audioOpen) {
-            setError(QStringLiteral("audio: %1").arg(QString::fromUtf8(SDL_GetError())));
+            setError(QStringLiteral("audio: %1").arg(QString::fromUtf8(api->SDL_GetError())));
             return;
         }
-        Mix_Init(MIX_INIT_MID);
+        api->Mix_Init(MIX_INIT_MID);
         if (QFileInfo::exists(QString::fromLatin1(kSoundFont)))
-            Mix_SetSoundFonts(kSoundFont);
+            api->Mix_SetSoundFonts(kSoundFont);
     }
 
     void setError(const QString &e)
@@ -125,16 +175,16 @@ struct SdlSoundSystem::Worker {
         lastError = e;
     }
 
-    static void release(Loaded &l)
+    void release(Loaded &l)
     {
         if (l.music) {
-            Mix_HaltMusic();
-            Mix_FreeMusic(l.music);
+            api->Mix_HaltMusic();
+            api->Mix_FreeMusic(l.music);
         }
         if (l.chunk) {
-            if (l.channel >= 0 && Mix_GetChunk(l.channel) == l.chunk)
-                Mix_HaltChannel(l.channel);
-            Mix_FreeChunk(l.chunk);
+            if (l.channel >= 0 && api->Mix_GetChunk(l.channel) == l.chunk)
+                api->Mix_HaltChannel(l.channel);
+            api->Mix_FreeChunk(l.chunk);
         }
         l = Loaded{};
     }
@@ -148,7 +198,7 @@ struct SdlSoundSystem::Worker {
             return;
         Loaded l = it->second;
         players.erase(it);
-        if (l.chunk && l.channel >= 0 && Mix_Playing(l.channel) && Mix_GetChunk(l.channel) == l.chunk)
+        if (l.chunk && l.channel >= 0 && api->Mix_Playing(l.channel) && api->Mix_GetChunk(l.channel) == l.chunk)
             finishing.push_back(l);
         else
             release(l);
@@ -157,7 +207,7 @@ struct SdlSoundSystem::Worker {
     void sweepFinished()
     {
         for (auto it = finishing.begin(); it != finishing.end();) {
-            if (Mix_Playing(it->channel) && Mix_GetChunk(it->channel) == it->chunk) {
+            if (api->Mix_Playing(it->channel) && api->Mix_GetChunk(it->channel) == it->chunk) {
                 ++it;
             } else {
                 release(*it);
@@ -177,19 +227,19 @@ struct SdlSoundSystem::Worker {
                 return;  // already open: a second open changes nothing
             const QByteArray path = QFile::encodeName(file);
             if (file.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive))
-                l.music = Mix_LoadMUS(path.constData());
+                l.music = api->Mix_LoadMUS(path.constData());
             else
-                l.chunk = Mix_LoadWAV(path.constData());
+                l.chunk = api->Mix_LoadWAV(path.constData());
             if (!l.music && !l.chunk)
-                setError(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(Mix_GetError())));
+                setError(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(api->SDL_GetError())));
         } else if (c == QLatin1String("play")) {
             if (l.music) {
-                if (Mix_PlayMusic(l.music, 0) != 0)
-                    setError(QString::fromUtf8(Mix_GetError()));
+                if (api->Mix_PlayMusic(l.music, 0) != 0)
+                    setError(QString::fromUtf8(api->SDL_GetError()));
             } else if (l.chunk) {
-                l.channel = Mix_PlayChannel(-1, l.chunk, 0);
+                l.channel = api->Mix_PlayChannel(-1, l.chunk, 0);
                 if (l.channel < 0)
-                    setError(QString::fromUtf8(Mix_GetError()));
+                    setError(QString::fromUtf8(api->SDL_GetError()));
             }
         } else if (c == QLatin1String("close")) {
             release(l);
@@ -266,7 +316,7 @@ int SdlSoundSystem::playingEffects()
 {
     auto result = std::make_shared<std::atomic<int>>(0);
     auto *w = m_worker.get();
-    w->post([w, result] { *result = w->audioOpen ? Mix_Playing(-1) : 0; });
+    w->post([w, result] { *result = w->audioOpen ? w->api->Mix_Playing(-1) : 0; });
     flush();
     return *result;
 }

@@ -16,11 +16,15 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <vector>
+
+#include <sys/mman.h>
 
 // The pictures of one list for the whole run, rendered on first fetch.
 struct PictureList::Shared {
     std::vector<QPixmap> pictures;  // null until fetched
+    std::map<std::tuple<int, int, int>, QPixmap> drawnAt;  // (number, width, height): other sizes
     QHash<QString, int> keys;
 };
 
@@ -57,6 +61,7 @@ struct Header {
     quint32 height;
     char key[kKeyBytes];
 };
+static_assert(sizeof(Header) % 4 == 0, "the rows after the header must start on a pixel boundary");
 
 // The resource's bytes as compiled in (compressed or not: no need to unpack them to tell
 // one picture from another), the size and what the pixels depend on besides.
@@ -76,9 +81,9 @@ QByteArray cacheKey(const QString &resource, QSize size)
     return h.result();
 }
 
-QString cacheStem(const media::PictureListSpec &pictures, const media::PictureEntry &e)
+QString cacheStem(const media::PictureListSpec &pictures, const media::PictureEntry &e, QSize size)
 {
-    return QStringLiteral("%1_%2_%3x%4_").arg(pictures.folder, e.file).arg(e.size.width()).arg(e.size.height());
+    return QStringLiteral("%1_%2_%3x%4_").arg(pictures.folder, e.file).arg(size.width()).arg(size.height());
 }
 
 QPixmap readCached(const QString &path, QSize size, const QByteArray &key)
@@ -94,9 +99,26 @@ QPixmap readCached(const QString &path, QSize size, const QByteArray &key)
         || h.width != quint32(size.width()) || h.height != quint32(size.height())
         || std::memcmp(h.key, key.constData(), kKeyBytes) != 0)
         return {};
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    if (img.isNull() || img.bytesPerLine() != size.width() * 4 || f.read(reinterpret_cast<char *>(img.bits()), bytes) != bytes)
+    // The pixels are mapped, not read: the picture shares the file's pages in the system's
+    // cache, with nothing to copy (the title picture alone is over a megabyte). A private
+    // mapping: a change to the picture would never reach the file. writeCached replaces a
+    // file by renaming a new one over it, so a mapped file never changes under us.
+    const size_t length = size_t(f.size());
+    void *mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, f.handle(), 0);
+    if (mapped == MAP_FAILED)
         return {};
+    struct Mapping {
+        void *start;
+        size_t length;
+    };
+    QImage img(static_cast<uchar *>(mapped) + sizeof(Header), size.width(), size.height(), size.width() * 4,
+               QImage::Format_ARGB32_Premultiplied,
+               [](void *m) {
+                   auto *mapping = static_cast<Mapping *>(m);
+                   ::munmap(mapping->start, mapping->length);
+                   delete mapping;
+               },
+               new Mapping{mapped, length});
     return QPixmap::fromImage(std::move(img), Qt::NoOpaqueDetection);
 }
 
@@ -137,22 +159,23 @@ QImage renderImage(const QString &resource, QSize size)
     return img;
 }
 
-// One entry's picture: from the disk cache when it holds it, else rendered (and kept there).
-QPixmap load(const media::PictureListSpec &pictures, const media::PictureEntry &e)
+// One entry's picture at `size`: from the disk cache when it holds it, else rendered (and
+// kept there).
+QPixmap load(const media::PictureListSpec &pictures, const media::PictureEntry &e, QSize size)
 {
     const QString resource = media::resourcePath(pictures, e);
     const QString folder = cacheFolder();
     if (folder.isEmpty())
-        return QPixmap::fromImage(renderImage(resource, e.size), Qt::NoOpaqueDetection);
-    const QByteArray key = cacheKey(resource, e.size);
+        return QPixmap::fromImage(renderImage(resource, size), Qt::NoOpaqueDetection);
+    const QByteArray key = cacheKey(resource, size);
     if (key.size() != kKeyBytes)
         qFatal("Picture resource missing or unreadable: %s", qPrintable(resource));
-    const QString stem = cacheStem(pictures, e);
+    const QString stem = cacheStem(pictures, e, size);
     const QString path = QDir(folder).filePath(stem + QString::fromLatin1(key.toHex().left(16)) + QStringLiteral(".pix"));
-    QPixmap cached = readCached(path, e.size, key);
+    QPixmap cached = readCached(path, size, key);
     if (!cached.isNull())
         return cached;
-    QImage img = renderImage(resource, e.size);
+    QImage img = renderImage(resource, size);
     writeCached(folder, stem, path, img, key);
     return QPixmap::fromImage(std::move(img), Qt::NoOpaqueDetection);
 }
@@ -193,17 +216,36 @@ const QPixmap &PictureList::pic(int number) const
     if (number < 1 || number > count())
         qFatal("Picture list %s has no entry %d", qPrintable(m_spec->name), number);
     QPixmap &pm = m_shared->pictures[size_t(number - 1)];
-    if (pm.isNull())
-        pm = load(*m_spec, m_spec->entries[size_t(number - 1)]);
+    if (pm.isNull()) {
+        const media::PictureEntry &e = m_spec->entries[size_t(number - 1)];
+        pm = load(*m_spec, e, e.size);
+    }
     return pm;
 }
 
 const QPixmap &PictureList::pic(const QString &key) const
 {
+    return pic(numberOfKey(key));
+}
+
+const QPixmap &PictureList::pic(const QString &key, QSize size) const
+{
+    const int number = numberOfKey(key);
+    const media::PictureEntry &e = m_spec->entries[size_t(number - 1)];
+    if (size == e.size)
+        return pic(number);
+    QPixmap &pm = m_shared->drawnAt[{number, size.width(), size.height()}];
+    if (pm.isNull())
+        pm = load(*m_spec, e, size);
+    return pm;
+}
+
+int PictureList::numberOfKey(const QString &key) const
+{
     auto it = m_shared->keys.find(key);
     if (it == m_shared->keys.end())
         qFatal("Picture list %s has no key \"%s\"", qPrintable(m_spec->name), qPrintable(key));
-    return pic(*it);
+    return *it;
 }
 
 int PictureList::numberOf(const QPixmap &p, int first, int last) const

@@ -20,6 +20,10 @@ public:
 
     const QPixmap &pic(int number) const;       // 1-based
     const QPixmap &pic(const QString &key) const;
+    // The entry drawn at another size, for a box that shows it stretched: rendered from its
+    // SVG at that size (sharper than scaling, and nothing to scale when painting), shared and
+    // kept on disk like the entry itself.
+    const QPixmap &pic(const QString &key, QSize size) const;
     int count() const;
     // Number of the entry whose picture is `p` (same object), 0 when none.
     int numberOf(const QPixmap &p, int first, int last) const;
@@ -39,6 +43,8 @@ public:
     struct Shared;
 
 private:
+    int numberOfKey(const QString &key) const;
+
     const media::PictureListSpec *m_spec;
     std::shared_ptr<Shared> m_shared;
 };

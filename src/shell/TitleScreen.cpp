@@ -31,7 +31,7 @@ TitleScreen::TitleScreen(QWidget *parent, SoundPlayer &music)
 
 void TitleScreen::start()
 {
-    imgPrincipal->setPicture(imlbase.pic(QStringLiteral("presentacion")));
+    imgPrincipal->setPicture(imlbase.pic(QStringLiteral("presentacion"), imgPrincipal->size()));
     setSwitchFace(true);
     imgLuz2[0]->setPicture(imlLuz2.pic(1));
     imgLuz2[1]->setPicture(imlLuz2.pic(1));

@@ -16,11 +16,12 @@
 namespace {
 const media::PictureEntry &entry(media::List l, int number) { return media::info(l).entries[size_t(number - 1)]; }
 
-QImage rendered(media::List l, int number)
+QImage renderedAt(media::List l, int number, QSize size)
 {
-    const auto &e = entry(l, number);
-    return PictureList::render(media::resourcePath(media::info(l), e), e.size).toImage();
+    return PictureList::render(media::resourcePath(media::info(l), entry(l, number)), size).toImage();
 }
+
+QImage rendered(media::List l, int number) { return renderedAt(l, number, entry(l, number).size); }
 
 QStringList cacheFiles(const QTemporaryDir &dir, const QString &pattern = QStringLiteral("*.pix"))
 {
@@ -47,6 +48,7 @@ private slots:
     void figureStepsInAQuestionWindowLoadedAgain();
     void twoGamesShareThePicturesSafely();
     void diskCacheGivesBackTheRenderedPixels();
+    void aPictureDrawnAtAnotherSize();
     void damagedOrForeignCacheFilesAreRenderedAgain();
     void noCacheFolderWritesNothing();
 };
@@ -123,9 +125,9 @@ void TestPictureCache::twoGamesShareThePicturesSafely()
         t.tmrLuz2_Timer();
         QCOMPARE(t.imlLuz2.numberOf(t.imgLuz2[0]->picture(), 1, 4), expected);
     }
-    QCOMPARE(t.imgPrincipal->picture().size(), QSize(800, 600));
-    QCOMPARE(t.imgPrincipal->picture().cacheKey(), t.imlbase.pic(QStringLiteral("presentacion")).cacheKey());
-    QCOMPARE(t.imgPrincipal->picture().toImage(), rendered(media::List::Base, 3));
+    QCOMPARE(t.imgPrincipal->picture().size(), QSize(713, 473));
+    QCOMPARE(t.imgPrincipal->picture().cacheKey(), t.imlbase.pic(QStringLiteral("presentacion"), QSize(713, 473)).cacheKey());
+    QCOMPARE(t.imgPrincipal->picture().toImage(), renderedAt(media::List::Base, 3, QSize(713, 473)));
 }
 
 void TestPictureCache::diskCacheGivesBackTheRenderedPixels()
@@ -163,6 +165,58 @@ void TestPictureCache::diskCacheGivesBackTheRenderedPixels()
     PictureList::forgetRendered();
     PictureList base(media::List::Base);
     QCOMPARE(base.pic(3).toImage().pixel(400, 300), qRgb(255, 0, 0));
+}
+
+void TestPictureCache::aPictureDrawnAtAnotherSize()
+{
+    // An entry fetched at another size is rendered at that size from its SVG, one object per
+    // size for the whole run beside the entry's own, and kept on disk apart from it.
+    CleanCache clean;
+    QTemporaryDir dir;
+    PictureList::setDiskCache(dir.path());
+    const QString key = QStringLiteral("presentacion");
+    const QSize box(713, 473);
+    qint64 atBox = 0;
+    {
+        PictureList base(media::List::Base);
+        const QPixmap &drawn = base.pic(key, box);
+        QCOMPARE(drawn.size(), box);
+        QCOMPARE(drawn.toImage(), renderedAt(media::List::Base, 3, box));
+        atBox = drawn.cacheKey();
+        QCOMPARE(PictureList(media::List::Base).pic(key, box).cacheKey(), atBox);
+        QVERIFY(base.pic(key, QSize(400, 300)).cacheKey() != atBox);
+        QCOMPARE(base.pic(key, QSize(800, 600)).cacheKey(), base.pic(key).cacheKey());
+        QVERIFY(base.pic(key).cacheKey() != atBox);
+        QCOMPARE(base.numberOf(drawn, 1, base.count()), 0);  // not the entry itself
+    }
+    QStringList files = cacheFiles(dir, QStringLiteral("imlbase_presentacion_713x473_*.pix"));
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(cacheFiles(dir).size(), 3);  // 713x473, 400x300 and the entry's 800x600
+
+    // The next run maps the file: what is on disk is what shows.
+    QFile f(dir.filePath(files[0]));
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(f.size() - qint64(box.width()) * box.height() * 4));
+    const quint32 bluePixel = qRgb(0, 0, 255);
+    QByteArray blue;
+    for (int i = 0; i < box.width() * box.height(); ++i)
+        blue.append(reinterpret_cast<const char *>(&bluePixel), 4);
+    QCOMPARE(f.write(blue), blue.size());
+    f.close();
+    PictureList::forgetRendered();
+    {
+        PictureList base(media::List::Base);
+        const QImage back = base.pic(key, box).toImage();
+        QCOMPARE(back.size(), box);
+        QCOMPARE(back.pixel(0, 0), qRgb(0, 0, 255));
+        QCOMPARE(back.pixel(712, 472), qRgb(0, 0, 255));
+    }
+    // A picture read from disk outlives the file it came from.
+    PictureList::forgetRendered();
+    QPixmap kept = PictureList(media::List::Base).pic(key, box);
+    PictureList::forgetRendered();
+    QVERIFY(QFile::remove(dir.filePath(files[0])));
+    QCOMPARE(kept.toImage().pixel(356, 236), qRgb(0, 0, 255));
 }
 
 void TestPictureCache::damagedOrForeignCacheFilesAreRenderedAgain()

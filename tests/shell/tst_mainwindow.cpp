@@ -76,7 +76,7 @@ void TestMainWindow::startUp()
     QCOMPARE(m.title().cmdSonido->geometry(), QRect(720, 456, 25, 25));
     QCOMPARE(m.title().imgPrincipal->geometry(), QRect(40, 24, 713, 473));
     QCOMPARE(m.title().imgPrincipal->picture().cacheKey(),
-             m.title().imlbase.pic(QStringLiteral("presentacion")).cacheKey());
+             m.title().imlbase.pic(QStringLiteral("presentacion"), QSize(713, 473)).cacheKey());
     QCOMPARE(m.title().litLamp(), 0);
     // The title music: file set, then open and play.
     QCOMPARE(g.sound.log, QStringList({g.folder() + QStringLiteral("\\Musica\\Presentacion.mid|open"),

@@ -128,11 +128,11 @@ int main(int argc, char **argv)
         if (exitAfterFirstPaint) {
             std::fputs("Tribulon: primera pintura\n", stdout);
             std::fflush(stdout);
+            QCoreApplication::exit(0);
+            return;
         }
         sound.start();
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tribulon.svg")));
-        if (exitAfterFirstPaint)
-            QCoreApplication::exit(0);
     }));
     QTimer::singleShot(1000, &window, [&sound] { sound.start(); });
     window.showMaximized();

@@ -1,5 +1,7 @@
 // The platform seams: finding files without regard to case, the table cursor over SQLite,
-// picture lists, the window registry's life cycle and the random generator.
+// picture lists, the window registry's life cycle, the random generator and the repaints of
+// animations.
+#include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Paths.h"
 #include "data/PictureList.h"
@@ -88,6 +90,7 @@ private slots:
     void closeBoxAsksTheWindow();
     void activationOnlyBetweenWindows();
     void randomDraws();
+    void animationsRepaintAtMostOnceAFrame();
 };
 
 void TestPlatform::pathsWithoutRegardToCase_data()
@@ -316,6 +319,86 @@ void TestPlatform::randomDraws()
         chi += std::pow(hits[size_t(d)] - 7000.0 / 6, 2) / (7000.0 / 6);
     QVERIFY2(chi < 20.5, qPrintable(QString::number(chi)));
     QVERIFY(Random(1).next() != Random(2).next());
+}
+
+namespace {
+// Counts the paint events each watched widget receives.
+struct PaintCounter : QObject {
+    QHash<QObject *, int> paints;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints[o];
+        return false;
+    }
+};
+} // namespace
+
+void TestPlatform::animationsRepaintAtMostOnceAFrame()
+{
+    // A change is painted at once unless the last repaint was less than a frame ago; then it
+    // waits and is painted with the next change a frame on, or by the late tick; the state
+    // itself changes at once, and a widget gone meanwhile is skipped.
+    qint64 now = 0;
+    framerate::setClock([&now] { return now; });
+    QWidget panel;
+    panel.resize(200, 60);
+    auto *a = new Lamp(&panel, 0, 0);
+    auto *b = new Lamp(&panel, 30, 0);
+    auto *c = new Lamp(&panel, 60, 0);
+    auto *picture = new ImageBox(&panel, QRect(100, 0, 32, 32), ImageBox::Mode::Natural);
+    PaintCounter counter;
+    for (QWidget *w : std::initializer_list<QWidget *>{a, b, c, picture})
+        w->installEventFilter(&counter);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    framerate::lateTick();
+    QCoreApplication::processEvents();
+    counter.paints.clear();
+    auto painted = [&](QWidget *w) {
+        QCoreApplication::processEvents();
+        return counter.paints.value(w);
+    };
+
+    now = 100;
+    a->setFill(Lamp::kOn);
+    QCOMPARE(painted(a), 1);
+    QVERIFY(!framerate::waiting());
+
+    now = 105;
+    b->setFill(Lamp::kOn);
+    QVERIFY(b->isLit());
+    QCOMPARE(painted(b), 0);
+    QVERIFY(framerate::waiting());
+    now = 110;
+    a->setFill(Lamp::kOff);
+    QCOMPARE(painted(a), 1);
+    now = 100 + framerate::kFrameMs;
+    c->setFill(Lamp::kOn);
+    QCOMPARE(painted(a), 2);
+    QCOMPARE(painted(b), 1);
+    QCOMPARE(painted(c), 1);
+    QVERIFY(!framerate::waiting());
+
+    // No change follows: the late tick paints what waits.
+    now = 120;
+    picture->setPicture(QPixmap(32, 32));
+    QCOMPARE(painted(picture), 0);
+    framerate::lateTick();
+    QCOMPARE(painted(picture), 1);
+
+    now = 125;
+    c->setFill(Lamp::kOff);
+    delete c;
+    QVERIFY(framerate::waiting());
+    framerate::lateTick();
+    QVERIFY(!framerate::waiting());
+
+    // A frame after the last repaint a change shows at once again.
+    now = 125 + framerate::kFrameMs;
+    b->setFill(Lamp::kOff);
+    QCOMPARE(painted(b), 2);
+    framerate::setClock({});
 }
 
 QTEST_MAIN(TestPlatform)

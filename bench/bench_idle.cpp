@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/Sound.h"
+#include "platform/WindowSystem.h"
 #include "shell/MDITribulon.h"
 #include "shell/Startup.h"
 #include "shell/TitleScreen.h"
@@ -69,6 +70,7 @@ bool copyFolder(const QString &from, const QString &to)
 
 int main(int argc, char **argv)
 {
+    windowsystem::prepare();  // as the game's main() does
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 15.0;
 

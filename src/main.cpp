@@ -10,6 +10,7 @@
 #include "platform/SerialPort.h"
 #include "platform/QtTranslations.h"
 #include "platform/Sound.h"
+#include "platform/WindowSystem.h"
 #include "shell/MDITribulon.h"
 #include "shell/Startup.h"
 
@@ -93,6 +94,7 @@ constexpr const char *kExitAfterFirstPaintVariable = "TRIBULON_EXIT_AFTER_FIRST_
 
 int main(int argc, char **argv)
 {
+    windowsystem::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tribulon"));
     endOnSignals(&app);

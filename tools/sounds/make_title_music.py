@@ -6,6 +6,11 @@ intro fanfare, theme, theme again, bridge, theme with a big ending. Tracks: cond
 brass melody, glockenspiel sparkle, piano stabs, string pad, bass, drums (channel 10).
 The output depends on nothing but this file: run it twice, get the same bytes.
 
+The game synthesizes the tune while the title screen waits, so it is kept light: the
+string pad plays the chord without doubling the root an octave down (the bass has it), and
+its release is a quarter of the instrument's own. With the General MIDI soundfont's long
+string tails, the pad alone used to keep some fifty voices sounding at once.
+
 usage: make_title_music.py OUT.mid
 """
 import struct
@@ -97,6 +102,14 @@ class Track:
     def meta(self, tick, kind, data):
         self.add(tick, 0, bytes([0xFF, kind]) + vlq(len(data)) + data)
 
+    def shorten_release(self, timecents):
+        """Adds `timecents` to the release of the channel's instrument (-1200 halves it) with
+        the SoundFont NRPN: controller 99 = 120, 98 = 38 (release of the volume envelope),
+        then the value around 8192 in units of 2 timecents on controllers 6 and 38."""
+        data = 8192 + timecents // 2
+        for cc, value in ((99, 120), (98, 38), (6, data >> 7), (38, data & 0x7F)):
+            self.add(0, 4, bytes([0xB0 | self.channel, cc, value]))
+
     def note(self, start, length, pitch, velocity):
         c = self.channel
         self.add(start, 5, bytes([0x90 | c, pitch, velocity]))
@@ -137,6 +150,7 @@ def song():
     glock = Track('Campanitas', 1, GLOCK, 70, 90)
     piano = Track('Piano', 2, PIANO, 88, 44)
     pad = Track('Cuerdas', 3, STRINGS, 62, 84)
+    pad.shorten_release(-2400)
     bass = Track('Bajo', 4, BASS, 105, 64)
     drums = Track('Bateria', 9, None, 100, 64)
 
@@ -159,7 +173,6 @@ def song():
         last_of_section = i == len(dict(SECTIONS)[section]) - 1
         for name, beats in bar:
             chord = CHORDS[name]
-            pad.note(t(pos), t(beats) - 10, chord[0] - 12, 58)
             for p in chord:
                 pad.note(t(pos), t(beats) - 10, p, 52)
             if section == 'outro':

@@ -148,7 +148,9 @@ struct SdlSoundSystem::Worker {
         auto tryOpen = [this] {
             if (api->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
                 return false;
-            if (api->Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            // Buffers of 2048 samples (46 ms): the mixer wakes half as often as with 1024,
+            // and a sound still starts well within a blink of the click that asks for it.
+            if (api->Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
                 api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
                 return false;
             }

@@ -34,7 +34,8 @@ public:
         if (std::find(m_waiting.begin(), m_waiting.end(), w) == m_waiting.end())
             m_waiting.emplace_back(w);
         if (m_painted && now() - *m_painted < framerate::kFrameMs) {
-            m_late.start();
+            if (!m_late.isActive())
+                m_late.start();
             return;
         }
         repaint();

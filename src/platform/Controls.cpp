@@ -18,7 +18,8 @@ namespace {
 // new picture only every 16 or 17 ms. So these changes are repainted together, at most once
 // a frame: a change less than a frame after the last repaint waits for the next change (an
 // animation's next tick) and is painted with it; when no change follows, it is painted
-// 20 ms later. Only pictures that no screen could have shown are left out.
+// 20 ms after the first change that waits. Only pictures that no screen could have shown
+// are left out.
 class FrameRepaints : public QObject {
 public:
     static FrameRepaints &instance()

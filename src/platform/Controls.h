@@ -62,8 +62,8 @@ private:
 int stepLampRing(Lamp *const *lamps, int count);
 
 // update() for animations: changes less than a display frame apart are repainted together,
-// at most once a frame (and at the latest 20 ms after the last change). Pictures and lamps
-// ask for their repaints this way.
+// at most once a frame, and no change waits more than 20 ms. Pictures and lamps ask for
+// their repaints this way.
 void updateAtFrameRate(QWidget *w);
 namespace framerate {
 constexpr int kFrameMs = 16;  // a frame of a 60 Hz screen, rounded down

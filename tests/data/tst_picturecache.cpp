@@ -169,8 +169,7 @@ void TestPictureCache::diskCacheGivesBackTheRenderedPixels()
 
 void TestPictureCache::aPictureDrawnAtAnotherSize()
 {
-    // An entry fetched at another size is rendered at that size from its SVG, one object per
-    // size for the whole run beside the entry's own, and kept on disk apart from it.
+    // An entry fetched at another size is rendered at that size, shared per size, and kept on disk apart.
     CleanCache clean;
     QTemporaryDir dir;
     PictureList::setDiskCache(dir.path());

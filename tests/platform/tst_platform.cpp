@@ -336,9 +336,7 @@ struct PaintCounter : QObject {
 
 void TestPlatform::animationsRepaintAtMostOnceAFrame()
 {
-    // A change is painted at once unless the last repaint was less than a frame ago; then it
-    // waits and is painted with the next change a frame on, or by the late tick; the state
-    // itself changes at once, and a widget gone meanwhile is skipped.
+    // An animation repaints at most once a frame: a change within a frame waits for the next change or the late tick.
     qint64 now = 0;
     framerate::setClock([&now] { return now; });
     QWidget panel;

@@ -6,7 +6,6 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
-#include <QTimer>
 #include <array>
 
 class GameContext;
@@ -30,7 +29,7 @@ public:
     QLabel *lblPuntaje;
     GraphicButton *cmdPosiciones;
     GraphicButton *cmdSalir;
-    QTimer tmrFuego{this};  // a child, so that unloading stops it at once
+    AnimationTimer tmrFuego{this};  // a child, so that unloading stops it at once
     PictureList imlFuego{media::List::Fuego};
 
 protected:

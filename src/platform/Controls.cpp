@@ -1,86 +1,9 @@
 #include "platform/Controls.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QPointer>
 #include <QStyleOptionFocusRect>
-#include <algorithm>
-#include <optional>
-#include <utility>
-#include <vector>
-
-namespace {
-// Animations change pictures and lamps every 10 to 50 ms (a light chaser changes two lamps
-// every 10 ms), every repaint is a round trip to the window system, and a screen shows a
-// new picture only every 16 or 17 ms. So these changes are repainted together, at most once
-// a frame: a change less than a frame after the last repaint waits for the next change (an
-// animation's next tick) and is painted with it; when no change follows, it is painted
-// 20 ms after the first change that waits. Only pictures that no screen could have shown
-// are left out.
-class FrameRepaints : public QObject {
-public:
-    static FrameRepaints &instance()
-    {
-        static QPointer<FrameRepaints> one;
-        if (!one)
-            one = new FrameRepaints(QCoreApplication::instance());
-        return *one;
-    }
-
-    void changed(QWidget *w)
-    {
-        if (std::find(m_waiting.begin(), m_waiting.end(), w) == m_waiting.end())
-            m_waiting.emplace_back(w);
-        if (m_painted && now() - *m_painted < framerate::kFrameMs) {
-            if (!m_late.isActive())
-                m_late.start();
-            return;
-        }
-        repaint();
-    }
-
-    void repaint()
-    {
-        m_late.stop();
-        m_painted = now();
-        for (const QPointer<QWidget> &w : m_waiting)
-            if (w)
-                w->update();
-        m_waiting.clear();
-    }
-
-    bool waiting() const { return !m_waiting.empty(); }
-    std::function<qint64()> clock;  // empty: the steady clock
-
-private:
-    explicit FrameRepaints(QObject *parent) : QObject(parent)
-    {
-        m_steady.start();
-        m_late.setSingleShot(true);
-        m_late.setTimerType(Qt::PreciseTimer);
-        m_late.setInterval(framerate::kLateMs);
-        connect(&m_late, &QTimer::timeout, this, &FrameRepaints::repaint);
-    }
-
-    qint64 now() const { return clock ? clock() : m_steady.elapsed(); }
-
-    std::vector<QPointer<QWidget>> m_waiting;
-    QElapsedTimer m_steady;
-    std::optional<qint64> m_painted;  // when the last repaint was asked for
-    QTimer m_late;
-};
-} // namespace
-
-void updateAtFrameRate(QWidget *w) { FrameRepaints::instance().changed(w); }
-
-namespace framerate {
-void setClock(std::function<qint64()> now) { FrameRepaints::instance().clock = std::move(now); }
-void lateTick() { FrameRepaints::instance().repaint(); }
-bool waiting() { return FrameRepaints::instance().waiting(); }
-} // namespace framerate
 
 ImageBox::ImageBox(QWidget *parent, QRect geometry, Mode mode)
     : QWidget(parent)

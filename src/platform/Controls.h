@@ -1,5 +1,7 @@
 #pragma once
 // The small controls the windows are made of, beyond plain Qt labels and text boxes.
+#include "platform/Animation.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -7,7 +9,6 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 
 // A picture control: shows a picture stretched to its size or at the picture's own size
 // from its top-left corner. The picture it holds can be compared with a list entry.
@@ -60,20 +61,6 @@ private:
 // A ring of lamps with one lit: lights the lamp after the lit one (the first after the last)
 // and darkens the lit one. Returns the number of the lamp now lit.
 int stepLampRing(Lamp *const *lamps, int count);
-
-// update() for animations: changes less than a display frame apart are repainted together,
-// at most once a frame, and no change waits more than 20 ms. Pictures and lamps ask for
-// their repaints this way.
-void updateAtFrameRate(QWidget *w);
-namespace framerate {
-constexpr int kFrameMs = 16;  // a frame of a 60 Hz screen, rounded down
-constexpr int kLateMs = 20;   // a change that no other follows waits this long at most
-// For tests: the clock (in milliseconds) that tells whether a frame has passed (empty: the
-// steady clock), the late repaint's tick handler, and whether changes are waiting for it.
-void setClock(std::function<qint64()> now);
-void lateTick();
-bool waiting();
-} // namespace framerate
 
 // Fills a widget's background with a plain colour.
 void setBackground(QWidget *w, const QColor &c);

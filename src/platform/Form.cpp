@@ -1,5 +1,7 @@
 #include "platform/Form.h"
 
+#include "platform/Animation.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -135,6 +137,8 @@ void WindowHost::unload(Form *form)
         return;
     form->m_unloading = true;
     for (QTimer *t : form->findChildren<QTimer *>())
+        t->stop();
+    for (AnimationTimer *t : form->findChildren<AnimationTimer *>())
         t->stop();
     form->Form_Unload();
     for (auto it = m_forms.begin(); it != m_forms.end(); ++it) {

@@ -5,7 +5,6 @@
 #include "platform/Controls.h"
 #include "data/PictureList.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <array>
 
@@ -38,8 +37,8 @@ public:
     std::array<Lamp *, kLamps> shpLuz{};
     std::array<ImageBox *, 2> imgLuz2{};
     GraphicButton *cmdSonido;
-    QTimer tmrLuz;
-    QTimer tmrLuz2;
+    AnimationTimer tmrLuz;
+    AnimationTimer tmrLuz2;
     PictureList imlbase{media::List::Base};
     PictureList imlLuz2{media::List::Luz2};
 

@@ -5,7 +5,6 @@
 #include "platform/Form.h"
 
 #include <QPushButton>
-#include <QTimer>
 #include <array>
 
 class GameContext;
@@ -33,7 +32,7 @@ public:
     std::array<QLabel *, 10> lblPuntaje{};
     QPushButton *cmdAceptar;
     std::array<Lamp *, kLamps> shpCirculo{};
-    QTimer tmrLuz{this};  // a child, so that unloading stops it at once
+    AnimationTimer tmrLuz{this};  // a child, so that unloading stops it at once
 
 private:
     GameContext &m_ctx;

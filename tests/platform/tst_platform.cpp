@@ -91,6 +91,7 @@ private slots:
     void activationOnlyBetweenWindows();
     void randomDraws();
     void animationsRepaintAtMostOnceAFrame();
+    void animationTimersShareOneClock();
 };
 
 void TestPlatform::pathsWithoutRegardToCase_data()
@@ -396,6 +397,87 @@ void TestPlatform::animationsRepaintAtMostOnceAFrame()
     now = 125 + framerate::kFrameMs;
     b->setFill(Lamp::kOff);
     QCOMPARE(painted(b), 2);
+    framerate::setClock({});
+}
+
+void TestPlatform::animationTimersShareOneClock()
+{
+    // Animation timers time out once per interval passed at each tick of one shared clock, catch up at most a tick after a stall, and the clock stops when none runs.
+    qint64 now = 0;
+    framerate::setClock([&now] { return now; });
+    AnimationTimer fast, slow, third;
+    fast.setInterval(10);
+    slow.setInterval(50);
+    third.setInterval(20);
+    int fastTicks = 0, slowTicks = 0, thirdTicks = 0;
+    QObject::connect(&fast, &AnimationTimer::timeout, [&] { ++fastTicks; });
+    QObject::connect(&slow, &AnimationTimer::timeout, [&] { ++slowTicks; });
+    QObject::connect(&third, &AnimationTimer::timeout, [&] { ++thirdTicks; });
+    QVERIFY(!framerate::clockRunning());
+    fast.start();
+    slow.start();
+    QVERIFY(framerate::clockRunning());
+
+    struct Step {
+        qint64 at;
+        int fast, slow;
+    };
+    // 10 ms: two time-outs a tick; 50 ms: at the first tick on or after each 50 ms.
+    for (const Step &s : {Step{20, 2, 0}, Step{40, 4, 0}, Step{60, 6, 1}, Step{80, 8, 1}, Step{100, 10, 2},
+                          Step{105, 10, 2}, Step{120, 12, 2}}) {
+        now = s.at;
+        framerate::clockTick();
+        QCOMPARE(fastTicks, s.fast);
+        QCOMPARE(slowTicks, s.slow);
+    }
+    // A stall of a second: three time-outs (one more than a tick holds), then counting
+    // starts again from the present.
+    now = 1120;
+    framerate::clockTick();
+    QCOMPARE(fastTicks, 15);
+    QCOMPARE(slowTicks, 3);
+    now = 1140;
+    framerate::clockTick();
+    QCOMPARE(fastTicks, 17);
+    QCOMPARE(slowTicks, 3);
+    now = 1170;
+    framerate::clockTick();
+    QCOMPARE(fastTicks, 20);
+    QCOMPARE(slowTicks, 4);
+
+    // A time-out may stop another timer and start a third; stopped timers stay still.
+    QObject::connect(&fast, &AnimationTimer::timeout, [&] {
+        slow.stop();
+        if (!third.isActive())
+            third.start();
+    });
+    now = 1190;
+    framerate::clockTick();
+    QCOMPARE(fastTicks, 22);
+    QVERIFY(!slow.isActive());
+    QVERIFY(third.isActive());
+    now = 1300;
+    framerate::clockTick();
+    QCOMPARE(slowTicks, 4);
+    QCOMPARE(thirdTicks, 2);
+    QCOMPARE(fastTicks, 25);
+
+    // A timer deleted by another's time-out, then all stopped: the clock stops.
+    auto *doomed = new AnimationTimer;
+    doomed->setInterval(10);
+    doomed->start();
+    QObject::connect(&third, &AnimationTimer::timeout, [&] { delete doomed; doomed = nullptr; });
+    now = 1320;
+    framerate::clockTick();
+    QVERIFY(!doomed);
+    QCOMPARE(thirdTicks, 3);
+    fast.stop();
+    third.stop();
+    QVERIFY(framerate::clockRunning());
+    now = 1340;
+    framerate::clockTick();
+    QCOMPARE(fastTicks, 27);
+    QVERIFY(!framerate::clockRunning());
     framerate::setClock({});
 }
 

@@ -45,6 +45,7 @@ private slots:
     void lampsRunOneLapIn104Ticks();
     void lampPathThroughTheBottomLeftCorner();
     void cornerLightsStepByIdentity();
+    void lightsKeepTheirSpeedOnTheSharedClock();
     void musicSwitchClosesThenReopens();
     void menuStates_data();
     void menuStates();
@@ -70,7 +71,7 @@ void TestMainWindow::startUp()
     QVERIFY(m.title().tmrLuz2.isActive());
     QCOMPARE(m.title().tmrLuz.interval(), 10);
     QCOMPARE(m.title().tmrLuz2.interval(), 50);
-    QCOMPARE(m.title().tmrLuz.timerType(), Qt::PreciseTimer);
+    QVERIFY(framerate::clockRunning());
     QCOMPARE(m.title().cmdSonido->toolTip(), QStringLiteral("Apagar Música"));
     QCOMPARE(m.title().cmdSonido->accessibleName(), QStringLiteral("Apagar Música"));
     QCOMPARE(m.title().cmdSonido->geometry(), QRect(720, 456, 25, 25));
@@ -145,6 +146,34 @@ void TestMainWindow::cornerLightsStepByIdentity()
     t.imgLuz2[0]->setPicture(QPixmap());
     t.tmrLuz2_Timer();
     QCOMPARE(shown(), 1);
+}
+
+void TestMainWindow::lightsKeepTheirSpeedOnTheSharedClock()
+{
+    // Driven by the shared 20 ms animation clock, the running light still moves a lamp every 10 ms and the corner lights a frame every 50 ms.
+    qint64 now = 0;
+    framerate::setClock([&now] { return now; });
+    {
+        TestGame g;
+        TitleScreen &t = g.mdi().title();
+        auto corner = [&] { return t.imlLuz2.numberOf(t.imgLuz2[0]->picture(), 1, 4); };
+        QCOMPARE(t.litLamp(), 0);
+        const QList<std::pair<int, int>> expected = {{2, 1}, {4, 1}, {6, 2}, {8, 2}, {10, 3}, {12, 3}};
+        for (const auto &[lamp, frame] : expected) {
+            now += framerate::kClockMs;
+            framerate::clockTick();
+            QCOMPARE(t.litLamp(), lamp);
+            QCOMPARE(corner(), frame);
+        }
+        // A whole lap of 104 lamps in 1.04 s.
+        while (now < 1040) {
+            now += framerate::kClockMs;
+            framerate::clockTick();
+            QCOMPARE(t.litLamp(), int(now / 10 % 104));
+        }
+        QCOMPARE(t.litLamp(), 0);
+    }
+    framerate::setClock({});
 }
 
 void TestMainWindow::musicSwitchClosesThenReopens()

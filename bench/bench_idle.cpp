@@ -1,14 +1,16 @@
 // What the title screen costs while nobody touches it, in percent of one core (user and
 // system time of every thread of the process, the sound thread included, over wall time):
-// the game's main window with the title screen, music on, then music off, then the
-// bare-window baseline, alone and with one small widget repainted by a 10 ms timer (what
-// any 10 ms animation costs in Qt on this machine). bench/idle.sh sets up the display and
-// calls this.
+// the game's main window with the title screen, music on, then music off, and the work of
+// one frame of the title lights; then the bare-window baseline, alone, with a 20 ms timer
+// that does nothing and with one small widget repainted by that timer (what any animation
+// at the animation clock's rate costs in Qt on this machine). bench/idle.sh sets up the
+// display and calls this.
 //   bench_idle [SECONDS]      (each phase measures SECONDS after 2 s of settling; default 15)
 // The title tune lasts about a minute: with the default the "music on" phase ends inside it.
 #include "BareWindow.h"
 
 #include "data/GameDatabase.h"
+#include "platform/Animation.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/Sound.h"
@@ -58,6 +60,31 @@ void measure(const char *what, double seconds)
     std::fflush(stdout);
 }
 
+// The work of one frame of the title lights alone (the timers' time-outs, painting, handing
+// the picture to the window system), without the waiting between frames: the clock is
+// driven by hand, 3000 frames.
+void frameCost(TitleScreen &title)
+{
+    qint64 now = 1'000'000;
+    framerate::setClock([&now] { return now; });
+    title.tmrLuz.start();
+    title.tmrLuz2.start();
+    const double m0 = cpuSeconds(RUSAGE_THREAD);
+    const int frames = 3000;
+    for (int i = 0; i < frames; ++i) {
+        now += framerate::kClockMs;
+        framerate::clockTick();
+        QCoreApplication::sendPostedEvents();
+    }
+    const double us = 1e6 * (cpuSeconds(RUSAGE_THREAD) - m0) / frames;
+    std::printf("%-26s %5.1f us of the main thread (%.2f %% at %d frames a second)\n", "one frame of the lights", us,
+                us * (1000.0 / framerate::kClockMs) / 1e4, 1000 / framerate::kClockMs);
+    std::fflush(stdout);
+    framerate::setClock({});
+    title.tmrLuz.start();
+    title.tmrLuz2.start();
+}
+
 bool copyFolder(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
@@ -97,29 +124,32 @@ int main(int argc, char **argv)
         if (window.title().musicOn())
             return 1;
         measure("title screen, music off", seconds);
+        frameCost(window.title());
         window.hide();
     }
     {
         auto bare = makeBareWindow();
         bare->showMaximized();
         measure("bare window", seconds);
-        // The floor for a light chaser: the same window with one lamp-sized widget that a
-        // 10 ms timer recolours (and so repaints) at every tick.
+        // The floor of any animation at the animation clock's rate: a timer that does nothing,
+        // then the same window with one lamp-sized widget that the timer recolours (and so
+        // repaints) at every tick.
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(framerate::kClockMs);
+        tick.start();
+        measure("bare window, 20 ms timer", seconds);
         auto *lamp = new QWidget(bare->centralWidget());
         lamp->setGeometry(16, 16, 17, 17);
         lamp->setAutoFillBackground(true);
         lamp->show();
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(10);
         bool lit = false;
         QObject::connect(&tick, &QTimer::timeout, lamp, [&] {
             QPalette pal = lamp->palette();
             pal.setColor(QPalette::Window, (lit = !lit) ? Qt::yellow : Qt::black);
             lamp->setPalette(pal);
         });
-        tick.start();
-        measure("bare window, 10 ms repaint", seconds);
+        measure("bare window, 20 ms repaint", seconds);
     }
     return 0;
 }

@@ -36,6 +36,74 @@ void setUpPreciseTimer(QTimer &timer, int ms, QObject *receiver, void (*tick)())
     timer.setInterval(ms);
     QObject::connect(&timer, &QTimer::timeout, receiver, tick);
 }
+
+// Animations change pictures and lamps every 10 to 50 ms, every repaint is a round trip to
+// the window system, and a screen shows a new picture only every 16 or 17 ms. So these
+// changes are repainted together, at most once a frame: a change less than a frame after
+// the last repaint waits for the next change (an animation's next tick) and is painted with
+// it; when no change follows, it is painted 20 ms after the first change that waits. Only
+// pictures that no screen could have shown are left out. What the animation timers change
+// at one tick of their clock is painted together when the tick is over.
+class FrameRepaints : public QObject {
+public:
+    static FrameRepaints &instance()
+    {
+        static QPointer<FrameRepaints> one;
+        if (!one)
+            one = new FrameRepaints(QCoreApplication::instance());
+        return *one;
+    }
+
+    void changed(QWidget *w)
+    {
+        if (std::find(m_waiting.begin(), m_waiting.end(), w) == m_waiting.end())
+            m_waiting.emplace_back(w);
+        if (m_holding == 0)
+            paintWhenDue();
+    }
+
+    // While the animation clock ticks, changes only gather.
+    void hold() { ++m_holding; }
+    void release()
+    {
+        if (--m_holding == 0 && !m_waiting.empty())
+            paintWhenDue();
+    }
+
+    void paintWhenDue()
+    {
+        if (m_painted && now() - *m_painted < framerate::kFrameMs) {
+            if (!m_late.isActive())
+                m_late.start();
+            return;
+        }
+        repaint();
+    }
+
+    void repaint()
+    {
+        m_late.stop();
+        m_painted = now();
+        for (const QPointer<QWidget> &w : m_waiting)
+            if (w)
+                w->update();
+        m_waiting.clear();
+    }
+
+    bool waiting() const { return !m_waiting.empty(); }
+
+private:
+    explicit FrameRepaints(QObject *parent) : QObject(parent)
+    {
+        m_late.setSingleShot(true);
+        setUpPreciseTimer(m_late, framerate::kLateMs, this, [] { instance().repaint(); });
+    }
+
+    std::vector<QPointer<QWidget>> m_waiting;
+    int m_holding = 0;
+    std::optional<qint64> m_painted;  // when the last repaint was asked for
+    QTimer m_late;
+};
 } // namespace
 
 // The shared clock of the animation timers: it runs while one of them runs.
@@ -62,6 +130,7 @@ public:
     void tick()
     {
         const qint64 at = now();
+        FrameRepaints::instance().hold();
         // A time-out may stop, start or delete any timer, this one included.
         const std::vector<QPointer<AnimationTimer>> timers(m_timers.begin(), m_timers.end());
         for (const QPointer<AnimationTimer> &t : timers) {
@@ -75,6 +144,7 @@ public:
             if (t && t->m_active && t->m_due <= at)
                 t->m_due = at + t->m_interval;
         }
+        FrameRepaints::instance().release();
         m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [](AnimationTimer *t) { return !t->m_active; }),
                        m_timers.end());
         if (m_timers.empty())
@@ -118,59 +188,6 @@ void AnimationTimer::stop()
     m_active = false;  // the clock lets go of it at its next tick
 }
 
-namespace {
-// Animations change pictures and lamps every 10 to 50 ms, every repaint is a round trip to
-// the window system, and a screen shows a new picture only every 16 or 17 ms. So these
-// changes are repainted together, at most once a frame: a change less than a frame after
-// the last repaint waits for the next change (an animation's next tick) and is painted with
-// it; when no change follows, it is painted 20 ms after the first change that waits. Only
-// pictures that no screen could have shown are left out.
-class FrameRepaints : public QObject {
-public:
-    static FrameRepaints &instance()
-    {
-        static QPointer<FrameRepaints> one;
-        if (!one)
-            one = new FrameRepaints(QCoreApplication::instance());
-        return *one;
-    }
-
-    void changed(QWidget *w)
-    {
-        if (std::find(m_waiting.begin(), m_waiting.end(), w) == m_waiting.end())
-            m_waiting.emplace_back(w);
-        if (m_painted && now() - *m_painted < framerate::kFrameMs) {
-            if (!m_late.isActive())
-                m_late.start();
-            return;
-        }
-        repaint();
-    }
-
-    void repaint()
-    {
-        m_late.stop();
-        m_painted = now();
-        for (const QPointer<QWidget> &w : m_waiting)
-            if (w)
-                w->update();
-        m_waiting.clear();
-    }
-
-    bool waiting() const { return !m_waiting.empty(); }
-
-private:
-    explicit FrameRepaints(QObject *parent) : QObject(parent)
-    {
-        m_late.setSingleShot(true);
-        setUpPreciseTimer(m_late, framerate::kLateMs, this, [] { instance().repaint(); });
-    }
-
-    std::vector<QPointer<QWidget>> m_waiting;
-    std::optional<qint64> m_painted;  // when the last repaint was asked for
-    QTimer m_late;
-};
-} // namespace
 
 void updateAtFrameRate(QWidget *w) { FrameRepaints::instance().changed(w); }
 

@@ -92,6 +92,7 @@ private slots:
     void randomDraws();
     void animationsRepaintAtMostOnceAFrame();
     void animationTimersShareOneClock();
+    void aClockTickPaintsWhatItChanged();
 };
 
 void TestPlatform::pathsWithoutRegardToCase_data()
@@ -478,6 +479,49 @@ void TestPlatform::animationTimersShareOneClock()
     framerate::clockTick();
     QCOMPARE(fastTicks, 27);
     QVERIFY(!framerate::clockRunning());
+    framerate::setClock({});
+}
+
+void TestPlatform::aClockTickPaintsWhatItChanged()
+{
+    // What the animation timers change at a tick of their clock is painted once, on the screen's picture of the window, at that tick.
+    qint64 now = 1000;
+    framerate::setClock([&now] { return now; });
+    QWidget window;
+    window.resize(300, 60);
+    auto *panel = new QWidget(&window);
+    panel->setGeometry(10, 10, 280, 40);
+    setBackground(panel, QColor(64, 64, 64));
+    std::vector<Lamp *> lamps;
+    PaintCounter counter;
+    for (int i = 0; i < 8; ++i) {
+        lamps.push_back(new Lamp(panel, 4 + 24 * i, 4));
+        lamps.back()->setBackdrop(QColor(64, 64, 64));
+        lamps.back()->installEventFilter(&counter);
+    }
+    lamps[0]->setFill(Lamp::kOn);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    AnimationTimer chaser;
+    chaser.setInterval(10);
+    QObject::connect(&chaser, &AnimationTimer::timeout, [&] { stepLampRing(lamps.data(), int(lamps.size())); });
+    chaser.start();
+    counter.paints.clear();
+
+    now += framerate::kClockMs;
+    framerate::clockTick();
+    QCoreApplication::processEvents();
+    // Lamps 0, 1 and 2 changed (1 twice); each is painted once, and the window shows it.
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(counter.paints.value(lamps[size_t(i)]), i <= 2 ? 1 : 0);
+    const QImage shown = window.grab().toImage();
+    const QPoint centre2 = lamps[2]->geometry().center() + panel->pos();
+    const QPoint centre0 = lamps[0]->geometry().center() + panel->pos();
+    QCOMPARE(QColor(shown.pixel(centre2)), Lamp::kOn);
+    QCOMPARE(QColor(shown.pixel(centre0)), Lamp::kOff);
+    QVERIFY(!framerate::waiting());
+    chaser.stop();
     framerate::setClock({});
 }
 

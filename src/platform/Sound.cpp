@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -18,6 +19,11 @@
 
 namespace {
 const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr int kRate = 44100;
+// Buffers of 2048 samples (46 ms): the mixer wakes half as often as with 1024, and a sound
+// still starts well within a blink of the click that asks for it.
+constexpr int kSamples = 2048;
+constexpr std::chrono::seconds kQuietTime{2};  // silence after which the device is let go
 
 // SDL2 and SDL2_mixer, with the sixty libraries they bring (sound servers, decoders,
 // FluidSynth), are loaded by the first sound thread that starts, not by the program's
@@ -27,7 +33,8 @@ const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
     F(SDL_SetHint) F(SDL_InitSubSystem) F(SDL_QuitSubSystem) F(SDL_setenv) F(SDL_GetError) \
     F(Mix_Init) F(Mix_Quit) F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_SetSoundFonts) \
     F(Mix_LoadMUS) F(Mix_LoadWAV) F(Mix_FreeMusic) F(Mix_FreeChunk) F(Mix_PlayMusic) \
-    F(Mix_HaltMusic) F(Mix_PlayChannel) F(Mix_HaltChannel) F(Mix_Playing) F(Mix_GetChunk)
+    F(Mix_HaltMusic) F(Mix_PlayChannel) F(Mix_HaltChannel) F(Mix_Playing) F(Mix_GetChunk) \
+    F(Mix_PlayingMusic)
 
 struct SdlLibrary {
 #define TRIBULON_SDL_POINTER(name) decltype(&::name) name = nullptr;
@@ -78,7 +85,8 @@ struct SdlSoundSystem::Worker {
     bool busy = false;
     bool started = false;
     bool stopping = false;
-    bool audioOpen = false;
+    bool audioOpen = false;   // sound works: the library loaded and a device opened once
+    bool deviceOpen = false;  // the device is open now (it is let go in long silences)
     QString lastError;
     std::map<int, Loaded> players;  // touched only on the worker thread
     std::vector<Loaded> finishing;  // effects of players that went away, left to play out
@@ -110,7 +118,13 @@ struct SdlSoundSystem::Worker {
                 std::unique_lock lock(mutex);
                 busy = false;
                 idle.notify_all();
-                wake.wait(lock, [&] { return stopping || !queue.empty(); });
+                const auto ready = [&] { return stopping || !queue.empty(); };
+                if (deviceOpen && !wake.wait_for(lock, kQuietTime, ready)) {
+                    lock.unlock();
+                    letGoIfSilent();
+                    continue;
+                }
+                wake.wait(lock, ready);
                 if (queue.empty() && stopping)
                     break;
                 job = std::move(queue.front());
@@ -126,10 +140,10 @@ struct SdlSoundSystem::Worker {
         for (Loaded &l : finishing)
             release(l);
         finishing.clear();
-        if (audioOpen) {
+        if (deviceOpen)
             api->Mix_CloseAudio();
+        if (audioOpen)
             api->Mix_Quit();
-        }
         if (api)
             api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -148,9 +162,7 @@ struct SdlSoundSystem::Worker {
         auto tryOpen = [this] {
             if (api->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
                 return false;
-            // Buffers of 2048 samples (46 ms): the mixer wakes half as often as with 1024,
-            // and a sound still starts well within a blink of the click that asks for it.
-            if (api->Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
+            if (api->Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kSamples) != 0) {
                 api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
                 return false;
             }
@@ -162,6 +174,7 @@ struct SdlSoundSystem::Worker {
             api->SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
             audioOpen = tryOpen();
         }
+        deviceOpen = audioOpen;
         if (!audioOpen) {
             setError(QStringLiteral("audio: %1").arg(QString::fromUtf8(api->SDL_GetError())));
             return;
@@ -169,6 +182,30 @@ struct SdlSoundSystem::Worker {
         api->Mix_Init(MIX_INIT_MID);
         if (QFileInfo::exists(QString::fromLatin1(kSoundFont)))
             api->Mix_SetSoundFonts(kSoundFont);
+    }
+
+    bool openDevice()
+    {
+        if (!deviceOpen && api->Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kSamples) == 0)
+            deviceOpen = true;
+        else if (!deviceOpen)
+            setError(QStringLiteral("audio: %1").arg(QString::fromUtf8(api->SDL_GetError())));
+        return deviceOpen;
+    }
+
+    // An open device keeps the sound thread (and a sound server) busy mixing silence. After
+    // a quiet spell with nothing sounding and no music loaded, it is let go; the next sound
+    // opens it again (loaded effects stay loaded). Music keeps it: closing the device also
+    // closes the mixer's music decoders.
+    void letGoIfSilent()
+    {
+        if (!deviceOpen || api->Mix_Playing(-1) > 0 || api->Mix_PlayingMusic())
+            return;
+        for (const auto &[id, l] : players)
+            if (l.music)
+                return;
+        api->Mix_CloseAudio();
+        deviceOpen = false;
     }
 
     void setError(const QString &e)
@@ -227,6 +264,8 @@ struct SdlSoundSystem::Worker {
         if (c == QLatin1String("open")) {
             if (l.chunk || l.music)
                 return;  // already open: a second open changes nothing
+            if (!openDevice())
+                return;
             const QByteArray path = QFile::encodeName(file);
             if (file.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive))
                 l.music = api->Mix_LoadMUS(path.constData());
@@ -235,6 +274,8 @@ struct SdlSoundSystem::Worker {
             if (!l.music && !l.chunk)
                 setError(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(api->SDL_GetError())));
         } else if (c == QLatin1String("play")) {
+            if ((l.music || l.chunk) && !openDevice())
+                return;
             if (l.music) {
                 if (api->Mix_PlayMusic(l.music, 0) != 0)
                     setError(QString::fromUtf8(api->SDL_GetError()));
@@ -318,7 +359,23 @@ int SdlSoundSystem::playingEffects()
 {
     auto result = std::make_shared<std::atomic<int>>(0);
     auto *w = m_worker.get();
-    w->post([w, result] { *result = w->audioOpen ? w->api->Mix_Playing(-1) : 0; });
+    w->post([w, result] { *result = w->deviceOpen ? w->api->Mix_Playing(-1) : 0; });
+    flush();
+    return *result;
+}
+
+void SdlSoundSystem::letGoOfTheDeviceIfSilent()
+{
+    auto *w = m_worker.get();
+    w->post([w] { w->letGoIfSilent(); });
+    flush();
+}
+
+bool SdlSoundSystem::deviceOpen()
+{
+    auto result = std::make_shared<std::atomic<bool>>(false);
+    auto *w = m_worker.get();
+    w->post([w, result] { *result = w->deviceOpen; });
     flush();
     return *result;
 }

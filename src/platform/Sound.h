@@ -44,6 +44,11 @@ public:
     QString lastError() const;
     // How many effects are sounding right now (after running every queued command).
     int playingEffects();
+    // After two seconds with nothing sounding and no music loaded the worker lets the audio
+    // device go, and opens it again for the next sound. For tests: that step at once, and
+    // whether the device is open (both after running every queued command).
+    void letGoOfTheDeviceIfSilent();
+    bool deviceOpen();
 
     struct Worker;
 

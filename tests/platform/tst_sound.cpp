@@ -13,6 +13,7 @@ private slots:
     void missingFileIsReportedNotFatal();
     void closeThenPlayAgain();
     void effectOutlivesItsWindow();
+    void deviceLetGoInSilenceOnly();
 };
 
 void TestSound::playsTheGameSounds_data()
@@ -87,6 +88,45 @@ void TestSound::effectOutlivesItsWindow()
     QCOMPARE(sound.playingEffects(), 2);
     other->command(QStringLiteral("Close"));
     QCOMPARE(sound.playingEffects(), 1);
+}
+
+void TestSound::deviceLetGoInSilenceOnly()
+{
+    // The audio device is let go only while nothing sounds and no music is loaded, and the next sound takes it back and plays.
+    SdlSoundSystem sound;
+    auto effect = sound.createPlayer();
+    effect->setFileName(QStringLiteral(TRIBULON_RUNTIME_DIR "\\Musica\\Aplauso.wav"));
+    effect->command(QStringLiteral("Open"));
+    QVERIFY(sound.deviceOpen());
+    sound.letGoOfTheDeviceIfSilent();
+    QVERIFY(!sound.deviceOpen());  // loaded but silent
+
+    effect->command(QStringLiteral("Play"));  // the effect loaded before plays
+    QVERIFY(sound.deviceOpen());
+    QCOMPARE(sound.playingEffects(), 1);
+    sound.letGoOfTheDeviceIfSilent();
+    QVERIFY(sound.deviceOpen());
+    QCOMPARE(sound.playingEffects(), 1);
+    effect->command(QStringLiteral("Close"));
+
+    auto music = sound.createPlayer();
+    music->setFileName(QStringLiteral(TRIBULON_RUNTIME_DIR "\\Musica\\Presentacion.mid"));
+    music->command(QStringLiteral("open"));
+    sound.letGoOfTheDeviceIfSilent();
+    QVERIFY(sound.deviceOpen());  // music loaded, not playing
+    music->command(QStringLiteral("play"));
+    music->command(QStringLiteral("close"));
+    sound.letGoOfTheDeviceIfSilent();
+    QVERIFY(!sound.deviceOpen());
+
+    // Opening a sound takes the device back too; a second player plays beside the first.
+    music->command(QStringLiteral("open"));
+    music->command(QStringLiteral("play"));
+    effect->command(QStringLiteral("Open"));
+    effect->command(QStringLiteral("Play"));
+    QVERIFY(sound.deviceOpen());
+    QCOMPARE(sound.playingEffects(), 1);
+    QVERIFY2(sound.lastError().isEmpty(), qPrintable(sound.lastError()));
 }
 
 QTEST_MAIN(TestSound)

@@ -1,8 +1,9 @@
 // What the title screen costs while nobody touches it, in percent of one core (user and
 // system time of every thread of the process, the sound thread included, over wall time):
 // the game's main window with the title screen, music on, then music off, and the work of
-// one frame of the title lights; then the bare-window baseline, alone, with a 20 ms timer
-// that does nothing and with one small widget repainted by that timer (what any animation
+// one frame of the title lights; then the bare-window baseline, alone, with a timer at the
+// animation clock's rate (25 ms) that does nothing and with one small widget repainted by
+// that timer (what any animation
 // at the animation clock's rate costs in Qt on this machine). bench/idle.sh sets up the
 // display and calls this.
 //   bench_idle [SECONDS]      (each phase measures SECONDS after 2 s of settling; default 15)
@@ -138,7 +139,7 @@ int main(int argc, char **argv)
         tick.setTimerType(Qt::PreciseTimer);
         tick.setInterval(framerate::kClockMs);
         tick.start();
-        measure("bare window, 20 ms timer", seconds);
+        measure(qPrintable(QStringLiteral("bare window, %1 ms timer").arg(framerate::kClockMs)), seconds);
         auto *lamp = new QWidget(bare->centralWidget());
         lamp->setGeometry(16, 16, 17, 17);
         lamp->setAutoFillBackground(true);
@@ -149,7 +150,7 @@ int main(int argc, char **argv)
             pal.setColor(QPalette::Window, (lit = !lit) ? Qt::yellow : Qt::black);
             lamp->setPalette(pal);
         });
-        measure("bare window, 20 ms repaint", seconds);
+        measure(qPrintable(QStringLiteral("bare window, %1 ms repaint").arg(framerate::kClockMs)), seconds);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Animations and the display's frames: timers for animations that share one wake-up a frame,
-// and repaints paced to the frame rate.
+// Animations and the display's frames: timers for animations that share one wake-up, and
+// repaints paced to the frame rate.
 #include <QObject>
 #include <QtGlobal>
 #include <functional>
@@ -10,17 +10,20 @@ class QWidget;
 namespace framerate {
 constexpr int kFrameMs = 16;  // a frame of a 60 Hz screen, rounded down
 constexpr int kLateMs = 20;   // a change that no other follows waits this long at most
-constexpr int kClockMs = 20;  // the animation timers' shared clock ticks this often
+constexpr int kClockMs = 25;  // the animation timers' shared clock ticks this often
 } // namespace framerate
 
 // A timer for an animation, used like a QTimer (interval, start, stop, timeout). Every
-// running animation timer is driven by one shared clock that wakes the program every 20 ms
-// while any of them runs. At each of its ticks a timer times out once for every interval
-// that has passed since its last time-out: a 10 ms light chaser moves two lamps at each
-// tick, at the speed it was designed for, and all the animations on the screen change
-// together and are painted together, with one wake-up a frame instead of one for each timer
-// and each interval. After a stall (a busy machine) a timer times out at most once more than
-// a tick holds and then starts counting again from the present, as a plain timer would.
+// running animation timer is driven by one shared clock that wakes the program every 25 ms
+// (40 times a second) while any of them runs. At each of its ticks a timer times out once
+// for every interval that has passed since its last time-out: a 10 ms light chaser moves
+// two or three lamps at each tick, at the speed it was designed for, a 50 ms light changes
+// at every other tick, and all the animations on the screen change together and are
+// painted together, with one wake-up instead of one for each timer and each interval. (On
+// a virtual machine every wake-up of an idle program costs as much as painting a frame;
+// the title screen pays for 40 of them a second instead of 120.) After a stall (a busy
+// machine) a timer times out at most once more than a tick holds and then starts counting
+// again from the present, as a plain timer would.
 class AnimationTimer : public QObject {
     Q_OBJECT
 public:

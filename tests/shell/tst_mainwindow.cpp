@@ -150,7 +150,7 @@ void TestMainWindow::cornerLightsStepByIdentity()
 
 void TestMainWindow::lightsKeepTheirSpeedOnTheSharedClock()
 {
-    // Driven by the shared 20 ms animation clock, the running light still moves a lamp every 10 ms and the corner lights a frame every 50 ms.
+    // Driven by the shared animation clock, the running light still moves a lamp every 10 ms and the corner lights a frame every 50 ms.
     qint64 now = 0;
     framerate::setClock([&now] { return now; });
     {
@@ -158,20 +158,14 @@ void TestMainWindow::lightsKeepTheirSpeedOnTheSharedClock()
         TitleScreen &t = g.mdi().title();
         auto corner = [&] { return t.imlLuz2.numberOf(t.imgLuz2[0]->picture(), 1, 4); };
         QCOMPARE(t.litLamp(), 0);
-        const QList<std::pair<int, int>> expected = {{2, 1}, {4, 1}, {6, 2}, {8, 2}, {10, 3}, {12, 3}};
-        for (const auto &[lamp, frame] : expected) {
-            now += framerate::kClockMs;
-            framerate::clockTick();
-            QCOMPARE(t.litLamp(), lamp);
-            QCOMPARE(corner(), frame);
-        }
-        // A whole lap of 104 lamps in 1.04 s.
-        while (now < 1040) {
+        QCOMPARE(corner(), 1);
+        // A whole lap of 104 lamps in 1.04 s, and on.
+        while (now < 1200) {
             now += framerate::kClockMs;
             framerate::clockTick();
             QCOMPARE(t.litLamp(), int(now / 10 % 104));
+            QCOMPARE(corner(), int(now / 50 % 4) + 1);
         }
-        QCOMPARE(t.litLamp(), 0);
     }
     framerate::setClock({});
 }

@@ -204,6 +204,9 @@ struct SdlSoundSystem::Worker {
         for (const auto &[id, l] : players)
             if (l.music)
                 return;
+        for (Loaded &l : finishing)
+            release(l);  // all played out: nothing sounds
+        finishing.clear();
         api->Mix_CloseAudio();
         deviceOpen = false;
     }
@@ -221,7 +224,8 @@ struct SdlSoundSystem::Worker {
             api->Mix_FreeMusic(l.music);
         }
         if (l.chunk) {
-            if (l.channel >= 0 && api->Mix_GetChunk(l.channel) == l.chunk)
+            // Channels exist only while the device is open.
+            if (deviceOpen && l.channel >= 0 && api->Mix_GetChunk(l.channel) == l.chunk)
                 api->Mix_HaltChannel(l.channel);
             api->Mix_FreeChunk(l.chunk);
         }
@@ -237,7 +241,7 @@ struct SdlSoundSystem::Worker {
             return;
         Loaded l = it->second;
         players.erase(it);
-        if (l.chunk && l.channel >= 0 && api->Mix_Playing(l.channel) && api->Mix_GetChunk(l.channel) == l.chunk)
+        if (deviceOpen && l.chunk && l.channel >= 0 && api->Mix_Playing(l.channel) && api->Mix_GetChunk(l.channel) == l.chunk)
             finishing.push_back(l);
         else
             release(l);

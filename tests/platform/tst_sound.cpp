@@ -127,6 +127,26 @@ void TestSound::deviceLetGoInSilenceOnly()
     QVERIFY(sound.deviceOpen());
     QCOMPARE(sound.playingEffects(), 1);
     QVERIFY2(sound.lastError().isEmpty(), qPrintable(sound.lastError()));
+    music->command(QStringLiteral("close"));
+    effect->command(QStringLiteral("close"));
+
+    // With the device let go, effects are closed and players go away safely, and an effect
+    // left to play out by a player that went away is let go with the device.
+    auto tick = sound.createPlayer();
+    tick->setFileName(QStringLiteral(TRIBULON_RUNTIME_DIR "\\Musica\\Panel.Wav"));
+    tick->command(QStringLiteral("open"));
+    tick->command(QStringLiteral("play"));
+    QCOMPARE(sound.playingEffects(), 1);
+    tick.reset();  // plays out (80 ms) on SDL's own clock
+    QTest::qSleep(400);
+    sound.letGoOfTheDeviceIfSilent();
+    QVERIFY(!sound.deviceOpen());
+    effect->command(QStringLiteral("Open"));
+    sound.letGoOfTheDeviceIfSilent();
+    effect->command(QStringLiteral("Close"));
+    effect.reset();
+    QCOMPARE(sound.playingEffects(), 0);
+    QVERIFY(!sound.deviceOpen());
 }
 
 QTEST_MAIN(TestSound)

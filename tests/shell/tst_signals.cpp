@@ -162,7 +162,11 @@ void TestSignals::signalEndsTheGame()
 
     // Ready: the program catches both signals and, with a sound database, holds it open.
     const quint64 both = (quint64(1) << (SIGTERM - 1)) | (quint64(1) << (SIGINT - 1));
-    QTRY_VERIFY_WITH_TIMEOUT((caughtSignals(pid) & both) == both && (brokenDatabase || holdsOpen(pid, db)), 20000);
+    // Seen once is enough: the check reads /proc while the sound thread starts up, and the
+    // macro evaluates it a second time after its loop.
+    bool ready = false;
+    auto isReady = [&] { return (caughtSignals(pid) & both) == both && (brokenDatabase || holdsOpen(pid, db)); };
+    QTRY_VERIFY_WITH_TIMEOUT(ready || (ready = isReady()), 20000);
     QCOMPARE(game.state(), QProcess::Running);
 
     QElapsedTimer clock;

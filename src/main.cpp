@@ -97,6 +97,9 @@ int main(int argc, char **argv)
     windowsystem::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tribulon"));
+    // The database is checked on a thread of its own while the fonts load, below.
+    const QString folder = paths::programFolder();
+    DatabaseCheck databaseCheck(folder);
     endOnSignals(&app);
     // Qt's own texts in Spanish, before any window is made.
     QTranslator qtSpanish;
@@ -105,10 +108,10 @@ int main(int argc, char **argv)
     // Rendered pictures are kept between runs, so that the title screen is up at once.
     PictureList::setDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/imagenes"));
     fonts::install();
+    fonts::load();
 
     QtDialogs dialogs;
-    const QString folder = paths::programFolder();
-    auto db = openGameDatabase(folder, dialogs);
+    auto db = openGameDatabase(databaseCheck, dialogs);
     if (!db)
         return 1;
 

@@ -1,5 +1,8 @@
 #include "platform/Fonts.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+
 namespace fonts {
 
 void install()
@@ -7,6 +10,11 @@ void install()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+}
+
+void load()
+{
+    QFontMetrics(QGuiApplication::font()).height();
 }
 
 QFont font(const QString &family, double points, bool bold, bool italic)

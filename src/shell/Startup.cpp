@@ -29,17 +29,50 @@ public:
 
 } // namespace
 
+DatabaseCheck::DatabaseCheck(const QString &programFolder)
+    : DatabaseCheck(programFolder, GameDatabase::playerDataFolder())
+{
+}
+
+// The check's SQL connections are its own, made and closed on its thread.
+DatabaseCheck::DatabaseCheck(const QString &programFolder, const QString &dataFolder)
+    : m_problems(std::async(std::launch::async,
+                            [this, programFolder, dataFolder] { return GameDatabase::prepare(programFolder, dataFolder, &m_path); }))
+{
+}
+
+DatabaseCheck::~DatabaseCheck()
+{
+    if (m_problems.valid())
+        m_problems.wait();
+}
+
+QStringList DatabaseCheck::problems(QString *path)
+{
+    QStringList found = m_problems.get();
+    if (path)
+        *path = m_path;
+    return found;
+}
+
 std::unique_ptr<GameDatabase> openGameDatabase(const QString &programFolder, Dialogs &dialogs)
 {
-    return openGameDatabase(programFolder, GameDatabase::playerDataFolder(), dialogs);
+    DatabaseCheck check(programFolder);
+    return openGameDatabase(check, dialogs);
 }
 
 std::unique_ptr<GameDatabase> openGameDatabase(const QString &programFolder, const QString &dataFolder, Dialogs &dialogs)
 {
+    DatabaseCheck check(programFolder, dataFolder);
+    return openGameDatabase(check, dialogs);
+}
+
+std::unique_ptr<GameDatabase> openGameDatabase(DatabaseCheck &check, Dialogs &dialogs)
+{
     UnattendedDialogs answeredAtOnce;
     Dialogs &boxes = unattended() ? static_cast<Dialogs &>(answeredAtOnce) : dialogs;
     QString path;
-    const QStringList problems = GameDatabase::prepare(programFolder, dataFolder, &path);
+    const QStringList problems = check.problems(&path);
     if (!problems.isEmpty()) {
         QStringList shown = problems.mid(0, 12);
         if (problems.size() > shown.size())

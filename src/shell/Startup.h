@@ -10,6 +10,9 @@
 // right after its main window is up. Nothing else changes.
 #include "data/GameDatabase.h"
 
+#include <QString>
+#include <QStringList>
+#include <future>
 #include <memory>
 
 class Dialogs;
@@ -17,8 +20,29 @@ class Dialogs;
 // The variable that makes the start-up unattended (see above).
 inline constexpr const char *kUnattendedStartVariable = "TRIBULON_UNATTENDED_START";
 
-// Returns the open database, or nullptr after telling the player what is wrong. The
-// player's data folder keeps the database when the program folder cannot be written;
-// without dataFolder it is GameDatabase::playerDataFolder().
+// The start-up check of the database file (GameDatabase::prepare: finding it, putting it in
+// order, checking its tables and rules), begun on a thread of its own as soon as this is
+// made, so that the program can go on with its own start-up meanwhile. The player's data
+// folder keeps the database when the program folder cannot be written; without dataFolder
+// it is GameDatabase::playerDataFolder().
+class DatabaseCheck {
+public:
+    explicit DatabaseCheck(const QString &programFolder);
+    DatabaseCheck(const QString &programFolder, const QString &dataFolder);
+    DatabaseCheck(const DatabaseCheck &) = delete;
+    DatabaseCheck &operator=(const DatabaseCheck &) = delete;
+    ~DatabaseCheck();
+
+    // Waits for the check: the problems found (none when the file can be used), and the
+    // file's path. Once only.
+    QStringList problems(QString *path);
+
+private:
+    QString m_path;
+    std::future<QStringList> m_problems;
+};
+
+// Returns the open database, or nullptr after telling the player what is wrong.
+std::unique_ptr<GameDatabase> openGameDatabase(DatabaseCheck &check, Dialogs &dialogs);
 std::unique_ptr<GameDatabase> openGameDatabase(const QString &programFolder, Dialogs &dialogs);
 std::unique_ptr<GameDatabase> openGameDatabase(const QString &programFolder, const QString &dataFolder, Dialogs &dialogs);

@@ -171,6 +171,7 @@ class TestGameDatabase : public QObject {
     Q_OBJECT
 private slots:
     void builtDatabaseIsFine();
+    void theCheckGoesOnBesideTheCaller();
     void brokenDatabases_data();
     void brokenDatabases();
     void indexesAreRealObjects();
@@ -194,6 +195,37 @@ void TestGameDatabase::builtDatabaseIsFine()
     QVERIFY(db);
     QVERIFY(db->isOpen());
     QVERIFY(dialogs.messages.empty());
+}
+
+void TestGameDatabase::theCheckGoesOnBesideTheCaller()
+{
+    // The start-up check runs on a thread of its own: starting it does not wait for the
+    // file, so a lock the caller lets go right after starting it does not fail it.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Tablas"));
+    const QString path = dir.path() + QStringLiteral("/Tablas/Juego.db");
+    copyBuiltDatabase(path);
+    const QStringList before = QSqlDatabase::connectionNames();
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
+        QElapsedTimer started;
+        started.start();
+        DatabaseCheck check(dir.path(), dir.path() + QStringLiteral("/datos"));
+        QVERIFY2(started.elapsed() < GameDatabase::kBusyTimeoutMs / 2, "starting the check waited for the file");
+        QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+        QString found;
+        QCOMPARE(check.problems(&found), QStringList());
+        QCOMPARE(found, path);
+        lock = QSqlQuery();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    // Its connections were its own and are gone.
+    QCOMPARE(QSqlDatabase::connectionNames(), before);
 }
 
 void TestGameDatabase::brokenDatabases_data()

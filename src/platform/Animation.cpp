@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -54,10 +55,16 @@ public:
         return *one;
     }
 
-    void changed(QWidget *w)
+    // An empty area: the whole widget.
+    void changed(QWidget *w, const QRect &area)
     {
-        if (std::find(m_waiting.begin(), m_waiting.end(), w) == m_waiting.end())
-            m_waiting.emplace_back(w);
+        auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [w](const Waiting &x) { return x.widget == w; });
+        if (it == m_waiting.end())
+            m_waiting.push_back(Waiting{w, area, area.isEmpty()});
+        else if (area.isEmpty())
+            it->whole = true;
+        else
+            it->area += area;
         if (m_holding == 0)
             paintWhenDue();
     }
@@ -84,9 +91,14 @@ public:
     {
         m_late.stop();
         m_painted = now();
-        for (const QPointer<QWidget> &w : m_waiting)
-            if (w)
-                w->update();
+        for (const Waiting &w : m_waiting) {
+            if (!w.widget)
+                continue;
+            if (w.whole)
+                w.widget->update();
+            else
+                w.widget->update(w.area);
+        }
         m_waiting.clear();
     }
 
@@ -99,7 +111,12 @@ private:
         setUpPreciseTimer(m_late, framerate::kLateMs, this, [] { instance().repaint(); });
     }
 
-    std::vector<QPointer<QWidget>> m_waiting;
+    struct Waiting {
+        QPointer<QWidget> widget;
+        QRegion area;
+        bool whole;
+    };
+    std::vector<Waiting> m_waiting;
     int m_holding = 0;
     std::optional<qint64> m_painted;  // when the last repaint was asked for
     QTimer m_late;
@@ -189,7 +206,12 @@ void AnimationTimer::stop()
 }
 
 
-void updateAtFrameRate(QWidget *w) { FrameRepaints::instance().changed(w); }
+void updateAtFrameRate(QWidget *w) { FrameRepaints::instance().changed(w, QRect()); }
+void updateAtFrameRate(QWidget *w, const QRect &area)
+{
+    if (!area.isEmpty())
+        FrameRepaints::instance().changed(w, area);
+}
 
 namespace framerate {
 void setClock(std::function<qint64()> clock) { testClock() = std::move(clock); }

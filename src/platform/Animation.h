@@ -2,6 +2,7 @@
 // Animations and the display's frames: timers for animations that share one wake-up, and
 // repaints paced to the frame rate.
 #include <QObject>
+#include <QRect>
 #include <QtGlobal>
 #include <functional>
 
@@ -57,6 +58,8 @@ void setUpTimer(AnimationTimer &timer, int ms, Receiver *receiver, void (Receive
 // at most once a frame, and no change waits more than 20 ms. Pictures and lamps ask for
 // their repaints this way.
 void updateAtFrameRate(QWidget *w);
+// The same for a part of the widget (in its own coordinates).
+void updateAtFrameRate(QWidget *w, const QRect &area);
 
 namespace framerate {
 // For tests: the clock (in milliseconds) of the animation timers and of the repaints' pacing

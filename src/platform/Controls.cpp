@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <algorithm>
 #include <QStyleOptionFocusRect>
 
 ImageBox::ImageBox(QWidget *parent, QRect geometry, Mode mode)
@@ -53,10 +54,16 @@ const QColor Lamp::kOff = QColor(0, 0, 0);
 const QColor Lamp::kOn = QColor(255, 255, 0);
 
 Lamp::Lamp(QWidget *parent, int x, int y, int size)
-    : QWidget(parent)
+    : m_layer(LampLayer::of(parent))
+    , m_rect(x, y, size, size)
 {
-    setGeometry(x, y, size, size);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setParent(m_layer);
+    m_layer->add(this);
+}
+
+Lamp::~Lamp()
+{
+    m_layer->remove(this);
 }
 
 void Lamp::setFill(const QColor &c)
@@ -64,51 +71,102 @@ void Lamp::setFill(const QColor &c)
     if (c == m_fill)
         return;
     m_fill = c;
-    updateAtFrameRate(this);
+    changed();
 }
 
 void Lamp::setBackdrop(const QColor &c)
 {
     m_backdrop = c;
-    setAttribute(Qt::WA_OpaquePaintEvent, c.alpha() == 255);
-    m_looks[0] = m_looks[1] = Look{};
-    update();
+    m_layer->update(m_rect.translated(-m_layer->pos()));
 }
 
-void Lamp::paintEvent(QPaintEvent *)
+void Lamp::changed()
 {
-    // A lamp's look depends only on its colours and size: each look is drawn once for the
-    // whole run (and kept by the lamp for its next turn), since the light chaser repaints
-    // two lamps every 10 ms.
-    const QRgb fill = m_fill.rgba();
-    if (m_looks[0].pixmap.isNull() || m_looks[0].fill != fill) {
-        std::swap(m_looks[0], m_looks[1]);
-        if (m_looks[0].pixmap.isNull() || m_looks[0].fill != fill) {
-            const qreal dpr = devicePixelRatioF();
-            const QString key = QStringLiteral("Tribulon/Lamp/%1/%2/%3x%4@%5")
-                                    .arg(fill, 8, 16)
-                                    .arg(m_backdrop.rgba(), 8, 16)
-                                    .arg(width())
-                                    .arg(height())
-                                    .arg(dpr);
-            QPixmap look;
-            if (!QPixmapCache::find(key, &look)) {
-                look = QPixmap(QSizeF(size() * dpr).toSize());
-                look.setDevicePixelRatio(dpr);
-                look.fill(m_backdrop);
-                QPainter p(&look);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.setPen(QPen(Qt::black, 1));
-                p.setBrush(m_fill);
-                p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-                p.end();
-                QPixmapCache::insert(key, look);
-            }
-            m_looks[0] = Look{fill, look};
-        }
-    }
+    updateAtFrameRate(m_layer, m_rect.translated(-m_layer->pos()));
+}
+
+namespace {
+// A lamp's look depends only on its colours, size and the screen's pixel ratio, and a
+// window shows two or three of them: each is drawn once for the whole run.
+const QPixmap &lampLook(QRgb fill, QRgb backdrop, QSize size, qreal dpr)
+{
+    struct Look {
+        QRgb fill, backdrop;
+        QSize size;
+        qreal dpr;
+        QPixmap pixmap;
+    };
+    static std::vector<Look> looks;
+    for (const Look &l : looks)
+        if (l.fill == fill && l.backdrop == backdrop && l.size == size && l.dpr == dpr)
+            return l.pixmap;
+    if (looks.size() >= 16)
+        looks.erase(looks.begin());
+    QPixmap look(QSizeF(size * dpr).toSize());
+    look.setDevicePixelRatio(dpr);
+    look.fill(QColor::fromRgba(backdrop));
+    QPainter p(&look);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor::fromRgba(fill));
+    p.drawEllipse(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.end();
+    looks.push_back(Look{fill, backdrop, size, dpr, look});
+    return looks.back().pixmap;
+}
+} // namespace
+
+void Lamp::paint(QPainter &p) const
+{
+    p.drawPixmap(m_rect.topLeft(), lampLook(m_fill.rgba(), m_backdrop.rgba(), m_rect.size(), p.device()->devicePixelRatioF()));
+}
+
+LampLayer *LampLayer::of(QWidget *parent)
+{
+    if (auto *layer = parent->findChild<LampLayer *>(QString(), Qt::FindDirectChildrenOnly))
+        return layer;
+    return new LampLayer(parent);
+}
+
+LampLayer::LampLayer(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("lamps"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+LampLayer::~LampLayer()
+{
+    // The lamps go first, while the list they leave is still here.
+    while (!m_lamps.empty())
+        delete m_lamps.back();
+}
+
+void LampLayer::add(Lamp *lamp)
+{
+    m_lamps.push_back(lamp);
+    QRect all = lamp->geometry();
+    for (const Lamp *l : m_lamps)
+        all |= l->geometry();
+    setGeometry(all);
+    show();
+    update(lamp->geometry().translated(-pos()));
+}
+
+void LampLayer::remove(Lamp *lamp)
+{
+    m_lamps.erase(std::remove(m_lamps.begin(), m_lamps.end(), lamp), m_lamps.end());
+    update(lamp->geometry().translated(-pos()));
+}
+
+void LampLayer::paintEvent(QPaintEvent *e)
+{
     QPainter p(this);
-    p.drawPixmap(0, 0, m_looks[0].pixmap);
+    p.translate(-pos());
+    const QRegion area = e->region().translated(pos());
+    for (const Lamp *lamp : m_lamps)
+        if (area.intersects(lamp->geometry()))
+            lamp->paint(p);
 }
 
 int stepLampRing(Lamp *const *lamps, int count)

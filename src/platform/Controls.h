@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 // A picture control: shows a picture stretched to its size or at the picture's own size
 // from its top-left corner. The picture it holds can be compared with a list entry.
@@ -31,31 +32,59 @@ private:
     bool m_border = false;
 };
 
-// A filled circle with a thin black outline: one lamp of a light chaser.
-class Lamp : public QWidget {
+// A filled circle with a thin black outline: one lamp of a light chaser. A lamp is a shape
+// its window paints, not a window of its own: all the lamps of one parent widget are
+// painted by one layer among that parent's other children (LampLayer), so that a ring
+// of a hundred lamps is shown, laid out and painted as one widget, and a tick of the
+// chaser repaints the lamps it changed in one paint.
+class Lamp : public QObject {
     Q_OBJECT
 public:
     static const QColor kOff;  // black
     static const QColor kOn;   // yellow
+    // At (x, y) in the parent's coordinates.
     Lamp(QWidget *parent, int x, int y, int size = 17);
+    ~Lamp() override;
     void setFill(const QColor &c);
     const QColor &fill() const { return m_fill; }
     bool isLit() const { return m_fill != kOff; }
-    // For a lamp on a plain background: the lamp paints its corners in that colour, so a
-    // change repaints the lamp alone and not the panel beneath it.
+    // For a lamp on a plain background: the lamp paints its corners in that colour.
     void setBackdrop(const QColor &c);
-
-protected:
-    void paintEvent(QPaintEvent *) override;
+    QRect geometry() const { return m_rect; }  // in the parent's coordinates
+    QPoint pos() const { return m_rect.topLeft(); }
+    QSize size() const { return m_rect.size(); }
 
 private:
+    friend class LampLayer;
+    void paint(QPainter &p) const;
+    void changed();
+
+    class LampLayer *m_layer;
+    QRect m_rect;
     QColor m_fill = kOff;
     QColor m_backdrop = Qt::transparent;
-    struct Look {
-        QRgb fill;
-        QPixmap pixmap;
-    };
-    Look m_looks[2];  // the last two looks painted (on and off), so a tick builds nothing
+};
+
+// The widget that paints the lamps of one parent: made with the parent's first lamp (so
+// above the children made before it and beneath those made after it), as large as the
+// lamps together, and transparent to the mouse.
+class LampLayer : public QWidget {
+    Q_OBJECT
+public:
+    static LampLayer *of(QWidget *parent);
+    ~LampLayer() override;
+    const std::vector<Lamp *> &lamps() const { return m_lamps; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    friend class Lamp;
+    explicit LampLayer(QWidget *parent);
+    void add(Lamp *lamp);
+    void remove(Lamp *lamp);
+
+    std::vector<Lamp *> m_lamps;
 };
 
 // A ring of lamps with one lit: lights the lamp after the lit one (the first after the last)

@@ -324,15 +324,34 @@ void TestPlatform::randomDraws()
 }
 
 namespace {
-// Counts the paint events each watched widget receives.
+// Counts the paint events each watched widget receives, and the lamps' paints among those
+// of their layer (a paint of the layer that takes in a lamp's place paints that lamp).
 struct PaintCounter : QObject {
     QHash<QObject *, int> paints;
+    QHash<QObject *, QList<QRegion>> areas;
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++paints[o];
+            areas[o].append(static_cast<QPaintEvent *>(e)->region());
+        }
         return false;
     }
+    void watch(Lamp *lamp) { LampLayer::of(lampOwner(lamp))->installEventFilter(this); }
+    int lampPaints(const Lamp *lamp) const
+    {
+        const QWidget *layer = static_cast<const QWidget *>(lamp->parent());
+        int n = 0;
+        for (const QRegion &r : areas.value(const_cast<QWidget *>(layer)))
+            n += r.intersects(lamp->geometry().translated(-layer->pos())) ? 1 : 0;
+        return n;
+    }
+    void clear()
+    {
+        paints.clear();
+        areas.clear();
+    }
+    static QWidget *lampOwner(Lamp *lamp) { return static_cast<QWidget *>(lamp->parent())->parentWidget(); }
 };
 } // namespace
 
@@ -348,16 +367,18 @@ void TestPlatform::animationsRepaintAtMostOnceAFrame()
     auto *c = new Lamp(&panel, 60, 0);
     auto *picture = new ImageBox(&panel, QRect(100, 0, 32, 32), ImageBox::Mode::Natural);
     PaintCounter counter;
-    for (QWidget *w : std::initializer_list<QWidget *>{a, b, c, picture})
-        w->installEventFilter(&counter);
+    counter.watch(a);
+    picture->installEventFilter(&counter);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     framerate::lateTick();
     QCoreApplication::processEvents();
-    counter.paints.clear();
-    auto painted = [&](QWidget *w) {
+    counter.clear();
+    auto painted = [&](QObject *o) {
         QCoreApplication::processEvents();
-        return counter.paints.value(w);
+        if (auto *lamp = qobject_cast<Lamp *>(o))
+            return counter.lampPaints(lamp);
+        return counter.paints.value(o);
     };
 
     now = 100;
@@ -497,8 +518,8 @@ void TestPlatform::aClockTickPaintsWhatItChanged()
     for (int i = 0; i < 8; ++i) {
         lamps.push_back(new Lamp(panel, 4 + 24 * i, 4));
         lamps.back()->setBackdrop(QColor(64, 64, 64));
-        lamps.back()->installEventFilter(&counter);
     }
+    counter.watch(lamps[0]);
     lamps[0]->setFill(Lamp::kOn);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -507,14 +528,15 @@ void TestPlatform::aClockTickPaintsWhatItChanged()
     chaser.setInterval(10);
     QObject::connect(&chaser, &AnimationTimer::timeout, [&] { stepLampRing(lamps.data(), int(lamps.size())); });
     chaser.start();
-    counter.paints.clear();
+    counter.clear();
 
     now += framerate::kClockMs;
     framerate::clockTick();
     QCoreApplication::processEvents();
-    // Lamps 0, 1 and 2 changed (1 twice); each is painted once, and the window shows it.
+    // Lamps 0, 1 and 2 changed (1 twice); they are painted once, together, and the window shows it.
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(counter.paints.value(lamps[size_t(i)]), i <= 2 ? 1 : 0);
+        QCOMPARE(counter.lampPaints(lamps[size_t(i)]), i <= 2 ? 1 : 0);
+    QCOMPARE(counter.paints.value(LampLayer::of(panel)), 1);
     const QImage shown = window.grab().toImage();
     const QPoint centre2 = lamps[2]->geometry().center() + panel->pos();
     const QPoint centre0 = lamps[0]->geometry().center() + panel->pos();

@@ -102,6 +102,10 @@ void TestMainWindow::lampsRunOneLapIn104Ticks()
     }
     QCOMPARE(t.shpLuz[0]->fill(), QColor(255, 255, 0));
     QCOMPARE(t.shpLuz[1]->fill(), QColor(0, 0, 0));
+    // And the screen shows them so.
+    const QImage shown = t.grab().toImage();
+    QCOMPARE(QColor(shown.pixel(t.shpLuz[0]->geometry().center())), QColor(255, 255, 0));
+    QCOMPARE(QColor(shown.pixel(t.shpLuz[1]->geometry().center())), QColor(0, 0, 0));
 }
 
 void TestMainWindow::lampPathThroughTheBottomLeftCorner()

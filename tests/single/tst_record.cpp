@@ -147,6 +147,10 @@ void TestRecord::oneLightGoesRound()
         r->tmrLuz_Timer();
         QCOMPARE(lit(), QList<int>{t % 64});  // past 63 comes 0 again
     }
+    // The window shows it: the lit lamp yellow over the background picture, the one before dark.
+    const QImage shown = r->grab().toImage();
+    QCOMPARE(QColor(shown.pixel(r->shpCirculo[2]->geometry().center())), QColor(255, 255, 0));
+    QCOMPARE(QColor(shown.pixel(r->shpCirculo[1]->geometry().center())), QColor(0, 0, 0));
     // A new load starts at lamp 0 again.
     r->cmdAceptar->click();
     play::releaseUnloaded();

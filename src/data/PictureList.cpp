@@ -51,14 +51,16 @@ void forgetAtExit()
     postRoutineAdded = false;
 }
 
-// Disk cache. A file holds a header (magic, width, height, key) and the rows of an
+// Disk cache. A file holds a header (magic, width, height, flags, key) and the rows of an
 // ARGB32 premultiplied image; its name says which picture it is and ends with its key.
-constexpr char kMagic[8] = {'T', 'R', 'B', 'P', 'I', 'C', '1', '\n'};
+constexpr char kMagic[8] = {'T', 'R', 'B', 'P', 'I', 'C', '2', '\n'};
 constexpr int kKeyBytes = 20;  // SHA-1
+constexpr quint32 kOpaque = 1;  // flag: every pixel is opaque
 struct Header {
     char magic[8];
     quint32 width;
     quint32 height;
+    quint32 flags;
     char key[kKeyBytes];
 };
 static_assert(sizeof(Header) % 4 == 0, "the rows after the header must start on a pixel boundary");
@@ -112,7 +114,7 @@ QPixmap readCached(const QString &path, QSize size, const QByteArray &key)
         size_t length;
     };
     QImage img(static_cast<uchar *>(mapped) + sizeof(Header), size.width(), size.height(), size.width() * 4,
-               QImage::Format_ARGB32_Premultiplied,
+               (h.flags & kOpaque) ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied,
                [](void *m) {
                    auto *mapping = static_cast<Mapping *>(m);
                    ::munmap(mapping->start, mapping->length);
@@ -130,6 +132,7 @@ void writeCached(const QString &folder, const QString &stem, const QString &path
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.width = quint32(img.width());
     h.height = quint32(img.height());
+    h.flags = img.hasAlphaChannel() ? 0 : kOpaque;
     std::memcpy(h.key, key.constData(), kKeyBytes);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -146,6 +149,17 @@ void writeCached(const QString &folder, const QString &stem, const QString &path
             QFile::remove(QDir(folder).filePath(old));
 }
 
+bool isOpaque(const QImage &img)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
 QImage renderImage(const QString &resource, QSize size)
 {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
@@ -156,6 +170,11 @@ QImage renderImage(const QString &resource, QSize size)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    p.end();
+    // A picture without a see-through pixel is kept as such: it is then copied onto the
+    // screen instead of blended, and the box that shows it needs nothing painted beneath.
+    if (isOpaque(img))
+        img.reinterpretAsFormat(QImage::Format_RGB32);
     return img;
 }
 

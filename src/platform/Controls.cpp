@@ -18,7 +18,21 @@ void ImageBox::setPicture(const QPixmap &pm)
 {
     m_picture = pm;
     m_stretched = QPixmap();
+    markOpaque();
     updateAtFrameRate(this);
+}
+
+void ImageBox::resizeEvent(QResizeEvent *)
+{
+    markOpaque();
+}
+
+// A picture without see-through pixels that fills the box hides what lies beneath it,
+// which then needs no painting.
+void ImageBox::markOpaque()
+{
+    const bool fills = m_mode == Mode::Stretch || (m_picture.width() >= width() && m_picture.height() >= height());
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_picture.isNull() && !m_picture.hasAlphaChannel() && fills);
 }
 
 void ImageBox::paintEvent(QPaintEvent *)

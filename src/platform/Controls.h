@@ -24,8 +24,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
+    void markOpaque();
+
     QPixmap m_picture;
     QPixmap m_stretched;  // m_picture drawn at the box's size, made on the first paint
     Mode m_mode;

@@ -49,6 +49,7 @@ private slots:
     void twoGamesShareThePicturesSafely();
     void diskCacheGivesBackTheRenderedPixels();
     void aPictureDrawnAtAnotherSize();
+    void opaquePicturesAreKnownAsSuch();
     void damagedOrForeignCacheFilesAreRenderedAgain();
     void noCacheFolderWritesNothing();
 };
@@ -165,6 +166,35 @@ void TestPictureCache::diskCacheGivesBackTheRenderedPixels()
     PictureList::forgetRendered();
     PictureList base(media::List::Base);
     QCOMPARE(base.pic(3).toImage().pixel(400, 300), qRgb(255, 0, 0));
+}
+
+void TestPictureCache::opaquePicturesAreKnownAsSuch()
+{
+    // A picture without see-through pixels is marked opaque, rendered or read back from the disk cache, and its box paints nothing beneath it; a picture with some keeps its alpha.
+    CleanCache clean;
+    QTemporaryDir dir;
+    PictureList::setDiskCache(dir.path());
+    for (int run = 0; run < 2; ++run) {  // rendered, then mapped from the cache files
+        PictureList::forgetRendered();
+        PictureList base(media::List::Base);
+        PictureList luz(media::List::Luz2);
+        const QPixmap title = base.pic(QStringLiteral("presentacion"), QSize(713, 473));
+        QVERIFY2(!title.hasAlphaChannel(), run == 0 ? "rendered" : "from the cache");
+        QCOMPARE(title.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 renderedAt(media::List::Base, 3, QSize(713, 473)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        const QPixmap light = luz.pic(1);
+        QVERIFY(light.hasAlphaChannel());
+        QCOMPARE(light.toImage().pixel(0, 0), renderedAt(media::List::Luz2, 1, light.size()).pixel(0, 0));
+        QVERIFY(qAlpha(light.toImage().pixel(0, 0)) < 255);
+
+        QWidget panel;
+        ImageBox box(&panel, QRect(0, 0, 713, 473));
+        box.setPicture(title);
+        QVERIFY(box.testAttribute(Qt::WA_OpaquePaintEvent));
+        box.setPicture(light);
+        QVERIFY(!box.testAttribute(Qt::WA_OpaquePaintEvent));
+    }
+    QCOMPARE(cacheFiles(dir).size(), 2);
 }
 
 void TestPictureCache::aPictureDrawnAtAnotherSize()

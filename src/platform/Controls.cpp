@@ -2,7 +2,6 @@
 
 #include <QFocusEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <algorithm>
 #include <QStyleOptionFocusRect>
 

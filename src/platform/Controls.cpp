@@ -1,9 +1,10 @@
 #include "platform/Controls.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QPainter>
-#include <algorithm>
 #include <QStyleOptionFocusRect>
+#include <algorithm>
 
 ImageBox::ImageBox(QWidget *parent, QRect geometry, Mode mode)
     : QWidget(parent)
@@ -99,18 +100,31 @@ void Lamp::changed()
 }
 
 namespace {
+struct LampLook {
+    QRgb fill, backdrop;
+    QSize size;
+    qreal dpr;
+    QPixmap pixmap;
+};
+
+// Pictures go with the application object, as every QPixmap must.
+std::vector<LampLook> &lampLooks()
+{
+    static std::vector<LampLook> looks;
+    static const bool forgetAtExit = [] {
+        qAddPostRoutine([] { lampLooks().clear(); });
+        return true;
+    }();
+    Q_UNUSED(forgetAtExit);
+    return looks;
+}
+
 // A lamp's look depends only on its colours, size and the screen's pixel ratio, and a
 // window shows two or three of them: each is drawn once for the whole run.
-const QPixmap &lampLook(QRgb fill, QRgb backdrop, QSize size, qreal dpr)
+QPixmap lampLook(QRgb fill, QRgb backdrop, QSize size, qreal dpr)
 {
-    struct Look {
-        QRgb fill, backdrop;
-        QSize size;
-        qreal dpr;
-        QPixmap pixmap;
-    };
-    static std::vector<Look> looks;
-    for (const Look &l : looks)
+    std::vector<LampLook> &looks = lampLooks();
+    for (const LampLook &l : looks)
         if (l.fill == fill && l.backdrop == backdrop && l.size == size && l.dpr == dpr)
             return l.pixmap;
     if (looks.size() >= 16)
@@ -124,8 +138,8 @@ const QPixmap &lampLook(QRgb fill, QRgb backdrop, QSize size, qreal dpr)
     p.setBrush(QColor::fromRgba(fill));
     p.drawEllipse(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5));
     p.end();
-    looks.push_back(Look{fill, backdrop, size, dpr, look});
-    return looks.back().pixmap;
+    looks.push_back(LampLook{fill, backdrop, size, dpr, look});
+    return look;
 }
 } // namespace
 
@@ -158,10 +172,7 @@ LampLayer::~LampLayer()
 void LampLayer::add(Lamp *lamp)
 {
     m_lamps.push_back(lamp);
-    QRect all = lamp->geometry();
-    for (const Lamp *l : m_lamps)
-        all |= l->geometry();
-    setGeometry(all);
+    setGeometry(m_lamps.size() == 1 ? lamp->geometry() : geometry() | lamp->geometry());
     show();
     update(lamp->geometry().translated(-pos()));
 }

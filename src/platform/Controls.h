@@ -76,7 +76,6 @@ class LampLayer : public QWidget {
 public:
     static LampLayer *of(QWidget *parent);
     ~LampLayer() override;
-    const std::vector<Lamp *> &lamps() const { return m_lamps; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;

@@ -3,9 +3,8 @@
 // the game's main window with the title screen, music on, then music off, and the work of
 // one frame of the title lights; then the bare-window baseline, alone, with a timer at the
 // animation clock's rate (25 ms) that does nothing and with one small widget repainted by
-// that timer (what any animation
-// at the animation clock's rate costs in Qt on this machine). bench/idle.sh sets up the
-// display and calls this.
+// that timer (what any animation at the animation clock's rate costs in Qt on this
+// machine). bench/idle.sh sets up the display and calls this.
 //   bench_idle [SECONDS]      (each phase measures SECONDS after 2 s of settling; default 15)
 // The title tune lasts about a minute: with the default the "music on" phase ends inside it.
 #include "BareWindow.h"
@@ -15,7 +14,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/Sound.h"
-#include "platform/WindowSystem.h"
 #include "shell/MDITribulon.h"
 #include "shell/Startup.h"
 #include "shell/TitleScreen.h"
@@ -98,7 +96,6 @@ bool copyFolder(const QString &from, const QString &to)
 
 int main(int argc, char **argv)
 {
-    windowsystem::prepare();  // as the game's main() does
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 15.0;
 

@@ -10,7 +10,6 @@
 #include "platform/SerialPort.h"
 #include "platform/QtTranslations.h"
 #include "platform/Sound.h"
-#include "platform/WindowSystem.h"
 #include "shell/MDITribulon.h"
 #include "shell/Startup.h"
 
@@ -94,7 +93,6 @@ constexpr const char *kExitAfterFirstPaintVariable = "TRIBULON_EXIT_AFTER_FIRST_
 
 int main(int argc, char **argv)
 {
-    windowsystem::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tribulon"));
     // The database is checked on a thread of its own while the fonts load, below.

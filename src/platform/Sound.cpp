@@ -19,10 +19,14 @@
 
 namespace {
 const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-constexpr int kRate = 44100;
-// Buffers of 2048 samples (46 ms): the mixer wakes half as often as with 1024, and a sound
+// The mixer runs at 22050 Hz: the title tune synthesized with this sound font has next to
+// nothing above 11 kHz (under a thousandth of its energy), nor have the effects but the
+// applause (2 %), and synthesizing the tune takes half the processor it takes at 44100 Hz
+// (the title screen plays it while idle).
+constexpr int kRate = 22050;
+// Buffers of 1024 samples (46 ms): the mixer wakes about 22 times a second, and a sound
 // still starts well within a blink of the click that asks for it.
-constexpr int kSamples = 2048;
+constexpr int kSamples = 1024;
 constexpr std::chrono::seconds kQuietTime{2};  // silence after which the device is let go
 
 // SDL2 and SDL2_mixer, with the sixty libraries they bring (sound servers, decoders,

@@ -119,6 +119,11 @@ bool TwoPlayers::setUp(int first)
     // second picks.
     if (!settle([this, first] { return sesion(first)->transporte() && sesion(first)->transporte()->isOpen(); }))
         return false;
+    // The other player picks a moment later. By then the first one's greeting has left
+    // the line: on a cable nobody hears it, but socat may still be carrying it between the
+    // terminals, and the second would then take it for its partner's answer (both master).
+    if (realTime())
+        QTest::qWait(250);
     pickPort(1 - first, m_port);
     return settle([this, first] { return sesion(first) && sesion(first)->bolMaster(); }) && completeSetUp();
 }

@@ -81,11 +81,8 @@ bool measure(const Line &line, int runs)
 
             // Thirty buzzer races, each won by the player who did not choose.
             for (int n = 0; n < 30; ++n) {
-                const int c = p.sesion(0)->intTurno2() == 1 ? 0 : 1;
-                int k = 0;
-                while (p.sesion(c)->jugada(k))
-                    ++k;
-                if (!p.choose(c, k))
+                const int c = p.chooser();
+                if (c < 0 || !p.choose(c, p.firstUnplayed(c)))
                     return;
                 const int w = 1 - c;
                 QElapsedTimer t;

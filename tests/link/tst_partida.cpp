@@ -67,22 +67,13 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// Who holds the choice now: the game whose board has both turn variables at 1.
-int chooser(TwoPlayers &p)
-{
-    for (int i = 0; i < 2; ++i)
-        if (p.sesion(i)->intTurno() == 1 && p.sesion(i)->intTurno2() == 1)
-            return i;
-    return -1;
-}
-
 // Plays the first `count` questions of a plan through the two sessions themselves, as
 // their windows would tell them; the windows follow what the sessions signal.
 bool playThroughTheSessions(TwoPlayers &p, const std::vector<Jugada> &plan, size_t count)
 {
     for (size_t n = 0; n < count; ++n) {
         const Jugada &j = plan[n];
-        const int c = chooser(p);
+        const int c = p.chooser();
         if (c < 0 || !p.sesion(c)->elegir(j.k))
             return false;
         p.settle();
@@ -177,7 +168,7 @@ void TestPartida::wholeGame()
     int answeredByTheOther = 0;
     for (size_t n = 0; n < plan.size(); ++n) {
         const Jugada &j = plan[n];
-        const int c = chooser(p);
+        const int c = p.chooser();
         QVERIFY2(c >= 0, qPrintable(QStringLiteral("question %1").arg(n)));
         answeredByTheOther += c != j.winner;
         QVERIFY(p.choose(c, j.k));
@@ -205,7 +196,7 @@ void TestPartida::wholeGame()
         }
         if (n + 1 < plan.size()) {
             const int next = j.right ? j.winner : 1 - j.winner;
-            QCOMPARE(chooser(p), next);
+            QCOMPARE(p.chooser(), next);
             QCOMPARE(p.sesion(1 - next)->intTurno(), qint16(2));
             QVERIFY(p.board(0)->isWindowEnabled() && p.board(1)->isWindowEnabled());
             QCOMPARE(p.mdi(next).panel(QStringLiteral("Otros")),
@@ -239,13 +230,10 @@ void TestPartida::ties()
     QVERIFY(p.connect(0));
     if (chooserGame == 1)
         QVERIFY(p.play(0, 0, 0, false));  // the master answers wrong: the choice passes
-    QCOMPARE(chooser(p), chooserGame);
+    QCOMPARE(p.chooser(), chooserGame);
     for (int n = 0; n < 30 - (chooserGame == 1 ? 1 : 0); ++n) {
-        const int c = chooser(p);
-        int k = 0;
-        while (p.sesion(c)->jugada(k))
-            ++k;
-        QVERIFY(p.choose(c, k));
+        const int c = p.chooser();
+        QVERIFY(p.choose(c, p.firstUnplayed(c)));
         p.question(0)->Form_KeyDown(Qt::Key_A);
         p.question(1)->Form_KeyDown(Qt::Key_7);
         p.settle();
@@ -293,7 +281,7 @@ void TestPartida::tieWhileTheMessageIsUp()
     // The master's own message was not closed: its player answers.
     QVERIFY(!p.game(0).dialogs.messages.back().closedWithOwner);
     QVERIFY(p.answer(0, true) && p.accept(0));
-    QCOMPARE(chooser(p), 0);
+    QCOMPARE(p.chooser(), 0);
     QCOMPARE(p.sesion(1)->sngPuntaje2(), 200.0f);
 }
 
@@ -365,7 +353,7 @@ void TestPartida::answerWindowClosesOnce()
     QCOMPARE(p.sesion(0)->intTurno(), qint16(2));
     QCOMPARE(p.mdi(0).panel(QStringLiteral("Otros")), QStringLiteral("Espere unos momentos"));
     p.settle();
-    QCOMPARE(chooser(p), 1);
+    QCOMPARE(p.chooser(), 1);
     QCOMPARE(p.mdi(1).panel(QStringLiteral("Otros")), QStringLiteral("Seleccione una categoría"));
 }
 
@@ -426,7 +414,7 @@ void TestPartida::finalWindows()
     QCOMPARE(plan.size(), size_t(30));
     QVERIFY(playThroughTheSessions(p, plan, 29));
     const Jugada &last = plan.back();
-    QVERIFY(p.choose(chooser(p), last.k) && p.buzz(last.winner) && p.answer(last.winner, last.right));
+    QVERIFY(p.choose(p.chooser(), last.k) && p.buzz(last.winner) && p.answer(last.winner, last.right));
     QVERIFY(!p.finalWindow(0) && !p.finalWindow(1));
     QVERIFY(p.accept(last.winner));
     checkFinalWindows(p, total0, total1, shown);
@@ -486,7 +474,7 @@ void TestPartida::finalWindowRoll()
     QVERIFY(p.connect(0));
     const std::vector<Jugada> plan = planFor(1200, 1200);
     QVERIFY(playThroughTheSessions(p, plan, 29));
-    QVERIFY(p.play(chooser(p), plan.back().k, plan.back().winner, plan.back().right));
+    QVERIFY(p.play(p.chooser(), plan.back().k, plan.back().winner, plan.back().right));
     frmFinalRed *f = p.finalWindow(0);
     QVERIFY(f && p.finalWindow(1));
     QCOMPARE(f->cmdPosiciones->text(), QStringLiteral("&Ver tabla de posiciones"));

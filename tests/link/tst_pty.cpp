@@ -30,19 +30,9 @@ void TestPty::setUpAndWholeGame()
     QCOMPARE(p.board(1)->txtNombre[1]->text(), QStringLiteral("Ana_____"));
     QCOMPARE(p.board(0)->txtNombre[1]->text(), QStringLiteral("Bruno"));
 
-    int totals[2] = {0, 0};
-    for (int n = 0; n < 30; ++n) {
-        int c = p.sesion(0)->intTurno2() == 1 ? 0 : 1;
-        int k = 0;
-        while (p.sesion(c)->jugada(k))
-            ++k;
-        const int winner = n % 3 == 0 ? 1 - c : c;
-        const bool right = n % 4 != 1;
-        QVERIFY2(p.play(c, k, winner, right), qPrintable(QStringLiteral("question %1").arg(n)));
-        totals[winner] += (right ? 1 : -1) * 100 * (k % 5 + 1);
-        QCOMPARE(p.sesion(1 - winner)->sngPuntaje2(), float(totals[winner]));
-    }
-    QVERIFY(p.settle([&] { return p.finalWindow(0) && p.finalWindow(1); }));
+    int totals[2];
+    const QString fault = p.playWholeGame(totals);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(p.finalWindow(0)->lblPuntaje->text(), p.finalWindow(1)->lblPuntaje->text());
     QCOMPARE(p.sesion(0)->sngPuntaje1(), float(totals[0]));
     QCOMPARE(p.sesion(1)->sngPuntaje1(), float(totals[1]));

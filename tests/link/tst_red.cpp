@@ -23,14 +23,6 @@ struct Computer {
 
 constexpr int kRedLocal = 3;  // its place in the list
 
-int chooser(TwoPlayers &p)
-{
-    for (int i = 0; i < 2; ++i)
-        if (p.sesion(i)->intTurno() == 1 && p.sesion(i)->intTurno2() == 1)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 class TestRed : public QObject {
@@ -83,20 +75,9 @@ void TestRed::setUpAndWholeGame()
     QCOMPARE(p.board(0)->txtNombre[1]->text(), QStringLiteral("Bruno"));
     QCOMPARE(p.board(1)->txtNombre[1]->text(), QStringLiteral("Ana_____"));
 
-    int totals[2] = {0, 0};
-    for (int n = 0; n < 30; ++n) {
-        const int c = chooser(p);
-        QVERIFY(c >= 0);
-        int k = 0;
-        while (p.sesion(c)->jugada(k))
-            ++k;
-        const int winner = n % 3 == 0 ? 1 - c : c;
-        const bool right = n % 4 != 1;
-        QVERIFY2(p.play(c, k, winner, right), qPrintable(QStringLiteral("question %1").arg(n)));
-        totals[winner] += (right ? 1 : -1) * 100 * (k % 5 + 1);
-        QCOMPARE(p.sesion(1 - winner)->sngPuntaje2(), float(totals[winner]));
-    }
-    QVERIFY(p.settle([&] { return p.finalWindow(0) && p.finalWindow(1); }));
+    int totals[2];
+    const QString fault = p.playWholeGame(totals);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(p.finalWindow(0)->lblPuntaje->text(), p.finalWindow(1)->lblPuntaje->text());
     QCOMPARE(p.sesion(0)->sngPuntaje1(), float(totals[0]));
     QCOMPARE(p.sesion(1)->sngPuntaje1(), float(totals[1]));
@@ -134,7 +115,7 @@ void TestRed::tie()
     QVERIFY(p.sesion(0)->puedeContestar());
     QVERIFY(!p.sesion(1)->puedeContestar());
     QVERIFY(p.answer(0, true) && p.accept(0));
-    QCOMPARE(chooser(p), 0);
+    QCOMPARE(p.chooser(), 0);
 }
 
 void TestRed::lostConnection()
@@ -181,15 +162,9 @@ void TestRed::strangersThenAWholeGame()
     QVERIFY(p.completeSetUp());
     p.reveal(0);
     p.reveal(1);
-    for (int n = 0; n < 30; ++n) {
-        const int c = chooser(p);
-        QVERIFY(c >= 0);
-        int k = 0;
-        while (p.sesion(c)->jugada(k))
-            ++k;
-        QVERIFY2(p.play(c, k, n % 2 == 0 ? c : 1 - c, n % 3 != 2), qPrintable(QStringLiteral("question %1").arg(n)));
-    }
-    QVERIFY(p.settle([&] { return p.finalWindow(0) && p.finalWindow(1); }));
+    int totals[2];
+    const QString fault = p.playWholeGame(totals);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(p.finalWindow(0)->lblPuntaje->text(), p.finalWindow(1)->lblPuntaje->text());
 }
 

@@ -202,3 +202,41 @@ bool TwoPlayers::play(int chooser, int k, int winner, bool right)
 {
     return choose(chooser, k) && buzz(winner) && answer(winner, right) && accept(winner);
 }
+
+int TwoPlayers::chooser()
+{
+    for (int i = 0; i < 2; ++i)
+        if (sesion(i) && sesion(i)->intTurno() == 1 && sesion(i)->intTurno2() == 1)
+            return i;
+    return -1;
+}
+
+int TwoPlayers::firstUnplayed(int i)
+{
+    int k = 0;
+    while (k < 30 && sesion(i)->jugada(k))
+        ++k;
+    return k;
+}
+
+QString TwoPlayers::playWholeGame(int totals[2])
+{
+    totals[0] = totals[1] = 0;
+    for (int n = 0; n < 30; ++n) {
+        const int c = chooser();
+        if (c < 0)
+            return QStringLiteral("question %1: nobody holds the choice").arg(n);
+        const int k = firstUnplayed(c);
+        const int winner = n % 3 == 0 ? 1 - c : c;
+        const bool right = n % 4 != 1;
+        if (!play(c, k, winner, right))
+            return QStringLiteral("question %1 (button %2) did not play through").arg(n).arg(k);
+        totals[winner] += (right ? 1 : -1) * 100 * (k % 5 + 1);
+        if (sesion(1 - winner)->sngPuntaje2() != float(totals[winner]))
+            return QStringLiteral("question %1: the other side shows %2, not %3")
+                .arg(n).arg(sesion(1 - winner)->sngPuntaje2()).arg(totals[winner]);
+    }
+    if (!settle([this] { return finalWindow(0) && finalWindow(1); }))
+        return QStringLiteral("no final window on both sides");
+    return {};
+}

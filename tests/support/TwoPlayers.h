@@ -65,6 +65,16 @@ public:
     bool accept(int i);
     // One whole question: i chooses k, w buzzes and answers.
     bool play(int chooser, int k, int winner, bool right);
+    // Who holds the choice now: the game whose session has both turn variables at 1; -1
+    // when neither does.
+    int chooser();
+    // The first question button of game i that has not been played.
+    int firstUnplayed(int i);
+    // Thirty questions to both final windows, each the chooser's first unplayed one: the
+    // other player wins every third buzzer race, every fourth answer is wrong, and each
+    // new total must reach the other side. `totals` gets both players' totals. Empty when
+    // all went well; otherwise what went wrong first.
+    QString playWholeGame(int totals[2]);
 
     // The slot of the right or of a wrong answer in player i's open question window.
     int slotFor(int i, bool right);

@@ -104,6 +104,16 @@ QString turno(bool correcta)
     return correcta ? QStringLiteral("T20000") : QStringLiteral("T10000");
 }
 
+bool nombreValido(const QString &name)
+{
+    if (name.size() < kMinNombre || name.size() > kMaxNombre)
+        return false;
+    for (QChar c : name)
+        if (!c.isPrint() || c == QChar::ReplacementCharacter)
+            return false;
+    return true;
+}
+
 bool soloDigitos(const QString &r)
 {
     if (r.isEmpty())

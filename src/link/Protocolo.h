@@ -14,8 +14,14 @@ namespace enlace {
 
 inline const QString kSaludo = QStringLiteral("Con");
 inline const QString kContes = QStringLiteral("Contes");
+// Not part of the game's messages: a game that found the conversation broken tells the
+// other one so (six characters that pass none of the rules below, so a game that does not
+// know this notice ignores it).
+inline const QString kAvisoDeFallo = QStringLiteral("Fallo!");
 inline constexpr int kLargoUnidad = 3;   // every set-up unit but the name
 inline constexpr int kLargoMensaje = 6;  // every game message
+inline constexpr int kMinNombre = 5;     // a name as it travels, padding included
+inline constexpr int kMaxNombre = 15;
 
 // One byte per character in Windows-1252, both ways; "?" for a character it cannot carry.
 QByteArray aBytes(const QString &text);
@@ -32,6 +38,10 @@ QString seleccion(int k);
 std::optional<QString> puntaje(int total);
 // The turn message sent when an answer window closes.
 QString turno(bool correcta);
+
+// Whether a name that came over the line may be shown: five to fifteen characters (a name
+// shorter than five arrives with its five underscores), all of them printable.
+bool nombreValido(const QString &name);
 
 // A text made of decimal digits only (and not empty).
 bool soloDigitos(const QString &r);

@@ -1,15 +1,15 @@
 #include "shell/frmAyuda.h"
 
 #include "platform/Fonts.h"
-#include "shell/MDITribulon.h"
+#include "game/GameContext.h"
 
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-frmAyuda::frmAyuda(MDITribulon &mdi)
-    : Form(mdi.host())
+frmAyuda::frmAyuda(GameContext &ctx)
+    : Form(ctx.host())
 {
     setWindowTitle(QStringLiteral("Ayuda"));
     auto *layout = new QVBoxLayout(this);

@@ -101,7 +101,7 @@ void TestPictureCache::figureStepsInAQuestionWindowLoadedAgain()
             QCOMPARE(frame(), 2 + (t + 1) % 22);
         }
         q->cmdRes[size_t(play::rightSlot(g, q, play::preguntaEn(g, k)))]->click();
-        frmCorre *a = g.mdi().find<frmCorre>();
+        frmRespuesta *a = g.mdi().find<frmRespuesta>();
         QVERIFY(a);
         a->cmdAceptar->click();
         play::releaseUnloaded();

@@ -64,7 +64,7 @@ void TestTabOrder::singlePlayerWindows()
     frmPregunta *q = m.find<frmPregunta>();
     QCOMPARE(tabChain(q), widgets(q->cmdRes));
     q->cmdRes[0]->click();
-    frmRespuesta *a = m.find<frmCorre>() ? static_cast<frmRespuesta *>(m.find<frmCorre>()) : m.find<frmInco>();
+    frmRespuesta *a = m.find<frmRespuesta>();
     QCOMPARE(tabChain(a), QList<QWidget *>{a->cmdAceptar});
     a->cmdAceptar->click();
 
@@ -86,7 +86,7 @@ void TestTabOrder::twoPlayerWindows()
     p.pickPort(0);
     p.settle();
     p.pickPort(1);
-    QVERIFY(p.settle([&] { return p.sesion(0)->bolMaster(); }) && p.completeSetUp());
+    QVERIFY(p.settle([&] { return p.sesion(0)->esMaestro(); }) && p.completeSetUp());
     p.reveal(0);
     p.reveal(1);
     QCOMPARE(tabChain(p.board(0)), widgets(p.board(0)->cmdpregunta));
@@ -95,7 +95,7 @@ void TestTabOrder::twoPlayerWindows()
     QVERIFY(p.answer(0, true));
     QCOMPARE(tabChain(p.answerWindow(0)), QList<QWidget *>{p.answerWindow(0)->cmdAceptar});
     QVERIFY(p.accept(0));
-    p.mdi(0).show<frmFinalRed>();
+    p.mdi(0).context().show<frmFinalRed>();
     frmFinalRed *f = p.finalWindow(0);
     QCOMPARE(tabChain(f), QList<QWidget *>({f->cmdPosiciones, f->cmdSalir}));
 }

@@ -82,8 +82,8 @@ void TestMainWindow::startUp()
     // The title music: file set, then open and play.
     QCOMPARE(g.sound.log, QStringList({g.folder() + QStringLiteral("\\Musica\\Presentacion.mid|open"),
                                        g.folder() + QStringLiteral("\\Musica\\Presentacion.mid|Play")}));
-    QCOMPARE(m.tablas().nombresDePersonajes(24).size(), 24);
-    QVERIFY(!m.juegoSencillo() && !m.sesionRed());
+    QCOMPARE(m.tablas().personajes(24).size(), size_t(24));
+    QVERIFY(!m.juegoSencillo() && !m.juegoEnRed());
     QVERIFY(!m.bolRed());
 }
 

@@ -57,7 +57,7 @@ void TestRecord::tenRowsBestFirst()
     }
     QCOMPARE(r->cmdAceptar->text(), QStringLiteral("&Aceptar"));
     QCOMPARE(r->cmdAceptar->geometry(), QRect(168, 336, 105, 17));
-    QCOMPARE(r->imgFondo->picture().cacheKey(), m.imlPersonajes().pic(QStringLiteral("fondo")).cacheKey());
+    QCOMPARE(r->imgFondo->picture().cacheKey(), m.context().imlPersonajes().pic(QStringLiteral("fondo")).cacheKey());
     QVERIFY(r->tmrLuz.isActive());
     QCOMPARE(r->tmrLuz.interval(), 10);
     // Showing it again only brings it forward; Aceptar closes it.

@@ -7,6 +7,5 @@
 class frmFinalRed : public FinalWindow {
     Q_OBJECT
 public:
-    explicit frmFinalRed(GameContext &ctx);
-    void Form_Load() override;
+    explicit frmFinalRed(GameContext &ctx) : FinalWindow(ctx) {}
 };

@@ -24,9 +24,9 @@ void TestPty::setUpAndWholeGame()
     QtSerialPorts side0(pty.end(0), QString()), side1(pty.end(1), QString());
     TwoPlayers p(side0, side1);
     QVERIFY(p.connect(0));
-    QVERIFY(p.sesion(0)->bolMaster() && !p.sesion(1)->bolMaster());
+    QVERIFY(p.sesion(0)->esMaestro() && !p.sesion(1)->esMaestro());
     for (int k = 0; k < 30; ++k)
-        QCOMPARE(p.sesion(1)->preguntaEn(k), p.sesion(0)->preguntaEn(k));
+        QCOMPARE(p.partida(1)->tablero().preguntas[size_t(k)].clave, p.partida(0)->tablero().preguntas[size_t(k)].clave);
     QCOMPARE(p.board(1)->txtNombre[1]->text(), QStringLiteral("Ana_____"));
     QCOMPARE(p.board(0)->txtNombre[1]->text(), QStringLiteral("Bruno"));
 
@@ -34,8 +34,8 @@ void TestPty::setUpAndWholeGame()
     const QString fault = p.playWholeGame(totals);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(p.finalWindow(0)->lblPuntaje->text(), p.finalWindow(1)->lblPuntaje->text());
-    QCOMPARE(p.sesion(0)->sngPuntaje1(), float(totals[0]));
-    QCOMPARE(p.sesion(1)->sngPuntaje1(), float(totals[1]));
+    QCOMPARE(p.partida(0)->total(0), totals[0]);
+    QCOMPARE(p.partida(1)->total(0), totals[1]);
 }
 
 void TestPty::missingDevice()

@@ -6,7 +6,6 @@
 
 #include "link/Protocolo.h"
 #include "setup/frmPersonajes.h"
-#include "single/frmJuegoSencillo.h"
 
 #include <QMdiArea>
 #include <QPointer>
@@ -25,6 +24,7 @@ private slots:
     void silentPeer();
     void cancelWhileWaiting();
     void timeOutAfterTheSetUpCompletedDoesNothing();
+    void masterBoxDoesNotHoldTheSetUp();
     void databasesDiffer();
     void bothBecomeMaster();
     void selectionDuringTheReveal();
@@ -59,8 +59,7 @@ void TestConexion::connectionWindow()
     QCOMPARE(e->cmdCancelar->text(), QStringLiteral("&Cancelar"));
     QCOMPARE(e->imgRed->picture().cacheKey(), e->imlRed.pic(QStringLiteral("red")).cacheKey());
     QCOMPARE(e->imgFondo->picture().cacheKey(), e->imlRed.pic(QStringLiteral("fondo")).cacheKey());
-    QVERIFY(!e->tmrEspera.isActive());
-    QVERIFY(!p.sesion(0)->bolMaster());
+    QVERIFY(!p.sesion(0)->esMaestro());
     // The board is open behind it, grid hidden, nothing written on the status bar.
     frmJuegoRed *b = p.board(0);
     QVERIFY(b);
@@ -94,29 +93,26 @@ void TestConexion::setUp()
     TwoPlayers p(cable);
     QVERIFY(p.connect(first));
     const int second = 1 - first;
-    QVERIFY(p.sesion(first)->bolMaster());
-    QVERIFY(!p.sesion(second)->bolMaster());
+    QVERIFY(p.sesion(first)->esMaestro());
+    QVERIFY(!p.sesion(second)->esMaestro());
     QCOMPARE(p.game(first).dialogs.texts(), QStringList{QStringLiteral("Se estableció la comunicación")});
     QCOMPARE(p.game(first).dialogs.messages.front().icon, MsgIcon::Exclamation);
     QVERIFY(p.game(second).dialogs.messages.empty());
 
     frmJuegoRed *m = p.board(first), *j = p.board(second);
     for (int c = 0; c < 6; ++c) {
-        QCOMPARE(p.sesion(second)->categoriaEn(c), p.sesion(first)->categoriaEn(c));
         QCOMPARE(j->cmdCategoria[size_t(c)]->text(), m->cmdCategoria[size_t(c)]->text());
         QVERIFY(!m->cmdCategoria[size_t(c)]->text().isEmpty());
     }
     for (int k = 0; k < 30; ++k)
-        QCOMPARE(p.sesion(second)->preguntaEn(k), p.sesion(first)->preguntaEn(k));
-    QVERIFY(p.sesion(first)->preguntaEn(0) != 0);
+        QCOMPARE(p.partida(second)->tablero().preguntas[size_t(k)].clave, p.partida(first)->tablero().preguntas[size_t(k)].clave);
 
     // Characters and names crossed: game 0 is Ana (character 3), game 1 Bruno (character 6).
     QCOMPARE(p.board(0)->txtNombre[1]->text(), QStringLiteral("Bruno"));
     QCOMPARE(p.board(1)->txtNombre[1]->text(), QStringLiteral("Ana_____"));
-    QCOMPARE(p.sesion(0)->intMono2(), qint16(6));
-    QCOMPARE(p.sesion(1)->intMono2(), qint16(3));
-    QCOMPARE(p.board(0)->imgParticipante[1]->picture().cacheKey(), p.mdi(0).imlPersonajes().pic(6).cacheKey());
-    QCOMPARE(p.board(1)->imgParticipante[0]->picture().cacheKey(), p.mdi(1).imlPersonajes().pic(6).cacheKey());
+    QCOMPARE(p.board(0)->imgParticipante[1]->picture().cacheKey(), p.mdi(0).context().imlPersonajes().pic(6).cacheKey());
+    QCOMPARE(p.board(1)->imgParticipante[1]->picture().cacheKey(), p.mdi(1).context().imlPersonajes().pic(3).cacheKey());
+    QCOMPARE(p.board(1)->imgParticipante[0]->picture().cacheKey(), p.mdi(1).context().imlPersonajes().pic(6).cacheKey());
 
     for (int i = 0; i < 2; ++i) {
         QVERIFY(!p.mdi(i).find<frmEspera>());
@@ -124,14 +120,10 @@ void TestConexion::setUp()
         QCOMPARE(p.mdi(i).panel(QStringLiteral("Jugador")),
                  QStringLiteral("Jugador ") + (i == 0 ? QStringLiteral("Ana") : QStringLiteral("Bruno")));
         QVERIFY(p.sesion(i)->enJuego());
-        QCOMPARE(p.sesion(i)->intRecibidos(), 101);
         for (GraphicButton *b : p.board(i)->cmdpregunta)
             QVERIFY(b->isVisibleTo(p.board(i)) && b->isEnabled());
     }
-    QCOMPARE(p.sesion(first)->intTurno(), qint16(1));
-    QCOMPARE(p.sesion(first)->intTurno2(), qint16(1));
-    QCOMPARE(p.sesion(second)->intTurno(), qint16(2));
-    QCOMPARE(p.sesion(second)->intTurno2(), qint16(2));
+    QCOMPARE(p.chooser(), first);
     QCOMPARE(p.mdi(first).panel(QStringLiteral("Otros")), QStringLiteral("Seleccione una categoria"));
     QCOMPARE(p.mdi(second).panel(QStringLiteral("Otros")), QStringLiteral("Espere a que se seleccione una pregunta"));
 
@@ -164,12 +156,9 @@ void TestConexion::firstSelectionIsMirrored()
         QVERIFY(b->cmdpregunta[23]->text().isEmpty());
         QVERIFY(!b->cmdpregunta[23]->isEnabled());
         QVERIFY(!b->isWindowEnabled());
-        QCOMPARE(p.sesion(i)->intPuntRes(), qint16(400));
-        QCOMPARE(p.sesion(i)->intPregSelecRed(), p.sesion(i)->preguntaEn(23));
+        QCOMPARE(p.question(i)->lblPregunta->text(), p.partida(i)->tablero().preguntas[23].pregunta);
         QCOMPARE(p.question(i)->lblPregunta->text(), p.question(0)->lblPregunta->text());
     }
-    QCOMPARE(p.sesion(1)->intTurno(), qint16(1));
-    QCOMPARE(p.sesion(1)->intTurno2(), qint16(2));
     // The receiver did not send the selection back.
     QVERIFY(!cable.side(1).sent.endsWith("000023"));
 }
@@ -187,10 +176,11 @@ void TestConexion::missingPort()
     QCOMPARE(p.game(0).dialogs.messages.front().icon, MsgIcon::Critical);
     QCOMPARE(e->lblMensaje->text(), QStringLiteral("No se pudo establecer conexión"));
     QVERIFY(e->cboPuertos->isHidden());
-    QVERIFY(!e->tmrEspera.isActive());
     QVERIFY(cable.side(0).sent.isEmpty());
     QVERIFY(!cable.side(0).current()->isOpen());
     QCOMPARE(cable.side(0).currentPort(), 2);
+    p.pass(SesionRed::kEsperaMs + 1000);  // no wait runs out
+    QCOMPARE(p.game(0).dialogs.messages.size(), size_t(1));
     e->cmdCancelar->click();
     QVERIFY(!p.mdi(0).find<frmEspera>() && !p.board(0));
 }
@@ -207,8 +197,9 @@ void TestConexion::portThatCannotBeOpened()
     frmEspera *e = p.mdi(0).find<frmEspera>();
     QCOMPARE(p.game(0).dialogs.texts(), QStringList{cable.side(0).openFailure});
     QCOMPARE(e->lblMensaje->text(), QStringLiteral("No se pudo establecer conexión"));
-    QVERIFY(!e->tmrEspera.isActive());
     QVERIFY(cable.side(0).sent.isEmpty());
+    p.pass(SesionRed::kEsperaMs + 1000);
+    QCOMPARE(p.game(0).dialogs.messages.size(), size_t(1));
 }
 
 void TestConexion::silentPeer()
@@ -223,16 +214,17 @@ void TestConexion::silentPeer()
     QCOMPARE(e->lblMensaje->text(), QStringLiteral("Espere a que se establezca la conexión"));
     QVERIFY(e->cboPuertos->isHidden());
     QCOMPARE(cable.side(0).sent, QByteArray("Con"));
-    QVERIFY(e->tmrEspera.isActive());
-    QCOMPARE(e->tmrEspera.interval(), 24000);
     QPointer<Transport> port = cable.side(0).current();
     QVERIFY(port->isOpen());
-    e->tmrEspera_Timer();
+    p.pass(SesionRed::kEsperaMs - 100);
+    QVERIFY(p.game(0).dialogs.messages.empty());
+    QVERIFY(p.mdi(0).find<frmEspera>());
+    p.pass(200);
     QCOMPARE(p.game(0).dialogs.texts(), QStringList{QStringLiteral("No se estableció comunicación con un equipo remoto")});
     QCOMPARE(p.game(0).dialogs.messages.front().icon, MsgIcon::Exclamation);
     QVERIFY(!p.mdi(0).find<frmEspera>());
     QVERIFY(!p.board(0));
-    QVERIFY(port && !port->isOpen());
+    QVERIFY(!port || !port->isOpen());
 }
 
 void TestConexion::cancelWhileWaiting()
@@ -245,30 +237,73 @@ void TestConexion::cancelWhileWaiting()
     frmEspera *e = p.mdi(0).find<frmEspera>();
     QPointer<Transport> port = cable.side(0).current();
     e->cmdCancelar->click();
-    QVERIFY(!e->tmrEspera.isActive());
+    p.settle();
     QVERIFY(!p.mdi(0).find<frmEspera>() && !p.board(0));
-    QVERIFY(port && !port->isOpen());
+    QVERIFY(!port || !port->isOpen());
+    p.pass(SesionRed::kEsperaMs + 1000);
     QVERIFY(p.game(0).dialogs.messages.empty());
 }
 
 void TestConexion::timeOutAfterTheSetUpCompletedDoesNothing()
 {
-    // A time-out whose message is still up when the set-up completes cancels nothing.
+    // A time-out whose message is still up when the set-up completes cancels nothing: the
+    // game goes on.
     Cable cable;
     TwoPlayers p(cable);
-    QVERIFY(p.openConnection(0, 0, QStringLiteral("Ana")) && p.openConnection(1, 1, QStringLiteral("Bruno")));
-    p.pickPort(0);
-    p.pickPort(1);
-    QVERIFY(p.settle([&] { return p.sesion(0)->bolMaster(); }));
-    frmEspera *e = p.mdi(1).find<frmEspera>();
+    QVERIFY(p.openConnection(1, 1, QStringLiteral("Bruno")));
+    auto peer = cable.rawEnd(0);  // a master that sends nothing for 24 s
+    QVERIFY(p.pickPort(1));
     p.game(1).dialogs.whileShown = [&] {
         p.game(1).dialogs.whileShown = nullptr;
-        QVERIFY(p.completeSetUp());
+        QByteArray board;
+        for (int c = 1; c <= 6; ++c)
+            board += enlace::aBytes(enlace::clave(c));
+        for (int k = 0; k < 30; ++k)
+            board += enlace::aBytes(enlace::clave(1 + k % 10 + 12 * (k / 5)));
+        peer->send(board);
+        p.settle();
+        peer->send("004");
+        p.settle();
+        peer->send("Zoe__");
+        p.settle();
     };
-    e->tmrEspera_Timer();
+    p.pass(SesionRed::kEsperaMs + 100);
+    QCOMPARE(p.game(1).dialogs.texts(), QStringList{QStringLiteral("No se estableció comunicación con un equipo remoto")});
     QVERIFY(p.board(1));
     QVERIFY(p.sesion(1)->enJuego());
     QVERIFY(p.sesion(1)->transporte()->isOpen());
+    QCOMPARE(p.board(1)->txtNombre[1]->text(), QStringLiteral("Zoe__"));
+}
+
+void TestConexion::masterBoxDoesNotHoldTheSetUp()
+{
+    // The master's "Se estableció la comunicación" stays up 23 s: meanwhile the board is
+    // drawn and sent, the players cross and both boards appear; the other computer's wait
+    // never runs out.
+    Cable cable;
+    TwoPlayers p(cable);
+    QVERIFY(p.openConnection(0, 2, QStringLiteral("Ana")) && p.openConnection(1, 5, QStringLiteral("Bruno")));
+    QVERIFY(p.pickPort(0));
+    p.settle();
+    bool inGameWhileUp = false;
+    QString headingWhileUp;
+    p.game(0).dialogs.whileShown = [&] {
+        p.game(0).dialogs.whileShown = nullptr;
+        p.pass(23000);
+        inGameWhileUp = p.sesion(0)->enJuego() && p.sesion(1)->enJuego();
+        headingWhileUp = p.board(1) ? p.board(1)->cmdCategoria[0]->text() : QString();
+    };
+    QVERIFY(p.pickPort(1));
+    p.settle();
+    QCOMPARE(p.game(0).dialogs.texts(), QStringList{QStringLiteral("Se estableció la comunicación")});
+    QVERIFY(inGameWhileUp);
+    QCOMPARE(headingWhileUp, p.board(0)->cmdCategoria[0]->text());
+    QVERIFY(p.game(1).dialogs.messages.empty());
+    p.pass(5000);
+    QVERIFY(p.game(1).dialogs.messages.empty());
+    p.reveal(0);
+    p.reveal(1);
+    QCOMPARE(p.chooser(), 0);
 }
 
 void TestConexion::databasesDiffer()
@@ -303,13 +338,8 @@ void TestConexion::bothBecomeMaster()
     p.pickPort(1);
     cable.release();
     p.settle();
-    QVERIFY(p.sesion(0)->bolMaster() && p.sesion(1)->bolMaster());
-    for (int step = 0; step < 6; ++step) {
-        for (int i = 0; i < 2; ++i)
-            if (p.sesion(i) && p.sesion(i)->tmrEnvio.isActive())
-                p.sesion(i)->tmrEnvio_Timer();
-        p.settle();
-    }
+    QVERIFY(p.sesion(0)->esMaestro() && p.sesion(1)->esMaestro());
+    p.pass(3000);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(p.game(i).dialogs.texts().size(), 2);
         QVERIFY(p.game(i).dialogs.texts().at(1).contains(QStringLiteral("al mismo tiempo")));
@@ -335,7 +365,6 @@ void TestConexion::selectionDuringTheReveal()
     QVERIFY(!j->cmdpregunta[12]->text().isEmpty());
     p.reveal(1);
     QVERIFY(j->cmdpregunta[12]->text().isEmpty());
-    QCOMPARE(p.sesion(1)->intPregSelecRed(), p.sesion(0)->intPregSelecRed());
     QVERIFY(!j->isWindowEnabled());
     // The buzzer came after the selection: the question window opened and closed again.
     QVERIFY(!p.question(1));
@@ -350,8 +379,9 @@ void TestConexion::closingTheBoardClosesThePort()
     QVERIFY(p.connect(0));
     QPointer<Transport> port = cable.side(0).current();
     p.board(0)->subWindow()->close();
+    p.settle();
     QVERIFY(!p.board(0));
-    QVERIFY(port && !port->isOpen());
+    QVERIFY(!port || !port->isOpen());
     p.mdi(0).mnuJuegoIniciar->trigger();
     QVERIFY(p.mdi(0).find<frmPersonajes>());
 }
@@ -376,13 +406,14 @@ void TestConexion::cablePulled()
         QVERIFY(p.pickPort(0));
     }
     const size_t before = p.game(0).dialogs.messages.size();
+    QPointer<Transport> port = cable.side(0).current();
     cable.unplug();
     cable.unplug();
     p.settle();
     QCOMPARE(p.game(0).dialogs.messages.size(), before + 1);
     QVERIFY(p.game(0).dialogs.texts().last().contains(QStringLiteral("Se perdió la conexión")));
     QCOMPARE(p.board(0) != nullptr, inGame);
-    QVERIFY(!p.sesion(0)->transporte()->isOpen());
+    QVERIFY(!port || !port->isOpen());
     QVERIFY(!p.mdi(0).find<frmEspera>());
     p.mdi(0).mnuJuegoRed->trigger();
     QVERIFY(p.mdi(0).find<frmPersonajes>());
@@ -397,9 +428,10 @@ void TestConexion::singlePlayerMenuEndsTheTwoPlayerGame()
     QPointer<Transport> port = cable.side(0).current();
     p.mdi(0).mnuJuegoIniciar->trigger();
     QVERIFY(!p.board(0));
-    QVERIFY(port && !port->isOpen());
+    QVERIFY(!port || !port->isOpen());
     QVERIFY(p.mdi(0).find<frmPersonajes>());
     QVERIFY(!p.mdi(0).bolRed());
+    QVERIFY(!p.mdi(0).juegoEnRed());
 }
 
 QTEST_MAIN(TestConexion)

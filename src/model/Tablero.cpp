@@ -1,4 +1,4 @@
-#include "game/Tablero.h"
+#include "model/Tablero.h"
 
 #include "data/GameRules.h"
 #include "data/TablasDelJuego.h"
@@ -11,20 +11,19 @@ Tablero sortearTablero(TablasDelJuego &tablas, Random &rnd)
     std::array<bool, gamedb::kMaxCategorias> libre{};
     for (int key = 1; key <= n - 1; ++key)
         libre[size_t(key)] = true;
-    for (int c = 0; c < 6; ++c) {
+    for (CategoriaDelTablero &c : t.categorias) {
         int x;
         do {
             x = rnd.draw(n - 1);
         } while (!libre[size_t(x)]);
         libre[size_t(x)] = false;
-        t.nombres[size_t(c)] = tablas.categoria(x).value_or(QString());
-        t.categorias[size_t(c)] = qint16(x);
+        c = {x, tablas.categoria(x).value_or(QString())};
     }
 
     int k = 0;
-    for (int c = 0; c < 6; ++c) {
+    for (const CategoriaDelTablero &c : t.categorias) {
         // The start-up check guarantees every playable category its ten questions.
-        std::vector<qint16> candidatas = tablas.primerasPreguntas(t.categorias[size_t(c)], gamedb::kPreguntasPorCategoria);
+        std::vector<qint16> candidatas = tablas.primerasPreguntas(*c.clave, gamedb::kPreguntasPorCategoria);
         candidatas.resize(gamedb::kPreguntasPorCategoria);
         std::array<bool, gamedb::kPreguntasPorCategoria> libres;
         libres.fill(true);
@@ -34,13 +33,10 @@ Tablero sortearTablero(TablasDelJuego &tablas, Random &rnd)
                 x = rnd.draw(gamedb::kPreguntasPorCategoria);
             } while (!libres[size_t(x - 1)]);
             libres[size_t(x - 1)] = false;
-            t.preguntas[size_t(k++)] = candidatas[size_t(x - 1)];
+            const int clave = candidatas[size_t(x - 1)];
+            const TextosPregunta textos = tablas.pregunta(clave).value_or(TextosPregunta{});
+            t.preguntas[size_t(k++)] = {clave, textos.pregunta, textos.respuestas};
         }
     }
     return t;
-}
-
-QString captionDeCategoria(const QString &name)
-{
-    return QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }

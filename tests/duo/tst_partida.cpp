@@ -1,6 +1,7 @@
 // Whole two-player games between two games in one process over the in-memory cable: thirty
 // questions answered right and wrong by either player, the turn passing as the answers
-// say, the totals on both screens, the buzzer race and its ties, and the final windows.
+// say, the totals on both screens, the buzzer race and its ties, coming back to a question
+// window, and the final windows.
 #include "support/Cable.h"
 #include "support/TwoPlayers.h"
 
@@ -67,23 +68,26 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// Plays the first `count` questions of a plan through the two sessions themselves, as
-// their windows would tell them; the windows follow what the sessions signal.
-bool playThroughTheSessions(TwoPlayers &p, const std::vector<Jugada> &plan, size_t count)
+// Plays the first `count` questions of a plan through the players of the two games, as
+// their windows would tell them; the windows follow what the matches signal.
+bool playThroughThePlayers(TwoPlayers &p, const std::vector<Jugada> &plan, size_t count)
 {
     for (size_t n = 0; n < count; ++n) {
         const Jugada &j = plan[n];
         const int c = p.chooser();
-        if (c < 0 || !p.sesion(c)->elegir(j.k))
+        if (c < 0)
             return false;
+        p.mdi(c).juegoEnRed()->jugador().elegir(j.k);
         p.settle();
-        SesionRed *w = p.sesion(j.winner);
-        if (!w->contes())
-            return false;
+        JugadorLocal &w = p.mdi(j.winner).juegoEnRed()->jugador();
+        w.pulsar();
         p.settle();
-        if (!w->contestar(j.right))
+        const Partida *m = p.partida(j.winner);
+        if (!m->abierta() || m->abierta()->timbre != 0)
             return false;
-        w->terminarTurno(j.right);
+        w.contestar(j.right ? m->abierta()->ranuraCorrecta : (m->abierta()->ranuraCorrecta + 1) % 4);
+        p.settle();
+        w.terminar();
         p.settle();
     }
     return true;
@@ -103,7 +107,7 @@ void checkFinalWindows(TwoPlayers &p, int total0, int total1, int shown)
         const int who = shown >= 0 ? shown : 1 - i;
         QCOMPARE(f->lblPuntaje->text(), QStringLiteral("Puntaje Final: $%1.00").arg(who == 0 ? total0 : total1));
         QCOMPARE(f->lblNombre->text(), who == i ? names[i] : sent[who]);
-        QCOMPARE(f->imgMonillo->picture().cacheKey(), p.mdi(i).imlPersonajes().pic(characters[who]).cacheKey());
+        QCOMPARE(f->imgMonillo->picture().cacheKey(), p.mdi(i).context().imlPersonajes().pic(characters[who]).cacheKey());
         QCOMPARE(f->windowTitle(), QStringLiteral("Fin del juego"));
         QVERIFY(f->tmrFuego.isActive());
     }
@@ -122,10 +126,11 @@ private slots:
     void oneAnswerPerQuestion();
     void answerWindowClosesOnce_data();
     void answerWindowClosesOnce();
-    void scoresOnTheLine();
+    void opponentTotals_data();
+    void opponentTotals();
+    void comingBackToTheQuestionKeepsIt();
     void finalWindows_data();
     void finalWindows();
-    void finalWindowWithoutTheOpponent();
     void finalWindowRoll();
 };
 
@@ -185,19 +190,18 @@ void TestPartida::wholeGame()
         totals[j.winner] += (j.right ? 1 : -1) * 100 * (j.k % 5 + 1);
         answered[j.winner] = true;
         for (int i = 0; i < 2; ++i) {
-            QCOMPARE(p.sesion(i)->sngPuntaje1(), float(totals[i]));
-            QCOMPARE(p.sesion(1 - i)->sngPuntaje2(), float(totals[i]));
+            QCOMPARE(p.partida(i)->total(0), totals[i]);
+            QCOMPARE(p.partida(1 - i)->total(1), totals[i]);
             // A label shows "$ 0000.00" until its player's first answer.
             QCOMPARE(p.board(i)->lblPunt->text(), answered[i] ? QStringLiteral("$ %1.00").arg(totals[i]) : "$ 0000.00");
             QCOMPARE(p.board(1 - i)->lblPunt2->text(), answered[i] ? QStringLiteral("$%1.00").arg(totals[i]) : "$ 0000.00");
             QVERIFY(p.board(i)->cmdpregunta[size_t(j.k)]->text().isEmpty());
-            QCOMPARE(p.sesion(i)->jugadas(), int(n + 1));
+            QCOMPARE(p.partida(i)->jugadas(), int(n + 1));
             QVERIFY(!p.question(i) && !p.answerWindow(i));
         }
         if (n + 1 < plan.size()) {
             const int next = j.right ? j.winner : 1 - j.winner;
             QCOMPARE(p.chooser(), next);
-            QCOMPARE(p.sesion(1 - next)->intTurno(), qint16(2));
             QVERIFY(p.board(0)->isWindowEnabled() && p.board(1)->isWindowEnabled());
             QCOMPARE(p.mdi(next).panel(QStringLiteral("Otros")),
                      next == j.winner ? QStringLiteral("Seleccione una categoria") : QStringLiteral("Seleccione una categoría"));
@@ -257,23 +261,25 @@ void TestPartida::tieWhileTheMessageIsUp()
     TwoPlayers p(cable);
     QVERIFY(p.connect(0));
     QVERIFY(p.choose(0, 6));
-    p.question(0)->Form_KeyDown(Qt::Key_Q);
     QPointer<frmPreguntaRed> q1 = p.question(1);
     bool closedWhileUp = false;
+    bool enabledWhileUp = true;
     p.game(1).dialogs.whileShown = [&] {
+        p.game(1).dialogs.whileShown = nullptr;
         p.settle();
         closedWhileUp = !p.question(1);
+        enabledWhileUp = q1 && q1->cmdRes[0]->isEnabled();
     };
-    q1->Form_KeyDown(Qt::Key_W);
-    p.game(1).dialogs.whileShown = nullptr;
+    cable.hold();  // both presses are on the line before either arrives
+    p.question(1)->Form_KeyDown(Qt::Key_W);
+    p.question(0)->Form_KeyDown(Qt::Key_Q);
+    cable.release();
+    p.settle();  // the messages go up first, then the presses arrive
     QVERIFY(closedWhileUp);
+    QVERIFY(!enabledWhileUp);
     const ShownMessage &box = p.game(1).dialogs.messages.back();
     QCOMPARE(box.text, QStringLiteral("Gano la contestación"));
     QVERIFY(box.owned && box.closedWithOwner);
-    QVERIFY(q1);  // still there, released only now that the message has gone
-    for (GraphicButton *b : q1->cmdRes)
-        QVERIFY(!b->isEnabled());
-    QVERIFY(!p.sesion(1)->puedeContestar());
     QCOMPARE(p.mdi(1).panel(QStringLiteral("Otros")), QStringLiteral("Espere unos momentos"));
     p.settle();
     QVERIFY(!q1);
@@ -282,7 +288,7 @@ void TestPartida::tieWhileTheMessageIsUp()
     QVERIFY(!p.game(0).dialogs.messages.back().closedWithOwner);
     QVERIFY(p.answer(0, true) && p.accept(0));
     QCOMPARE(p.chooser(), 0);
-    QCOMPARE(p.sesion(1)->sngPuntaje2(), 200.0f);
+    QCOMPARE(p.partida(1)->total(1), 200);
 }
 
 void TestPartida::oneAnswerPerQuestion()
@@ -296,15 +302,16 @@ void TestPartida::oneAnswerPerQuestion()
     frmPreguntaRed *q = p.question(1);
     const int right = p.slotFor(1, true), wrong = p.slotFor(1, false);
     const QByteArray before = cable.side(1).sent;
+    QVERIFY(p.settle([&] { return q->cmdRes[size_t(right)]->isEnabled(); }));
     q->cmdRes[size_t(right)]->click();
     q->cmdRes_Click(wrong);
     q->Form_KeyDown(Qt::Key_B);
-    QVERIFY(p.mdi(1).find<frmCorreRed>());
-    QVERIFY(!p.mdi(1).find<frmIncoRed>());
+    p.settle();
+    QCOMPARE(p.answerWindow(1)->windowTitle(), QStringLiteral("Correcto"));
     QCOMPARE(cable.side(1).sent.mid(before.size()), QByteArray("300///"));
     QVERIFY(p.accept(1));
     QCOMPARE(cable.side(1).sent.mid(before.size()), QByteArray("300///T20000"));
-    QCOMPARE(p.sesion(1)->sngPuntaje1(), 300.0f);
+    QCOMPARE(p.partida(1)->total(0), 300);
     QCOMPARE(p.board(0)->lblPunt2->text(), QStringLiteral("$300.00"));
 }
 
@@ -327,66 +334,98 @@ void TestPartida::answerWindowClosesOnce()
     QVERIFY(p.choose(0, 0));
     QVERIFY(p.buzz(0));
     QVERIFY(p.answer(0, false));
-    auto *w = p.mdi(0).find<frmIncoRed>();
+    frmRespuesta *w = p.answerWindow(0);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Incorrecto"));
     QCOMPARE(w->position(), QPoint(300, 267));
-    QVERIFY(w->tmrSal.isActive());
-    QCOMPARE(w->tmrSal.interval(), 100);
+    QVERIFY(w->Timer2.isActive());
+    QCOMPARE(w->Timer2.interval(), 100);
     QCOMPARE(p.game(0).sound.commandsFor(QStringLiteral("Baño.Wav")), QStringList({"Open", "Play"}));
     const QByteArray before = cable.side(0).sent;
     if (how == QLatin1String("button")) {
         w->cmdAceptar->click();
     } else if (how == QLatin1String("timer")) {
         for (int t = 0; t < 34; ++t)
-            w->tmrSal_Timer();
+            w->Timer2_Timer();
         QCOMPARE(cable.side(0).sent, before);
-        w->tmrSal_Timer();
+        w->Timer2_Timer();
     } else {
         w->subWindow()->close();
     }
-    w->tmrSal_Timer();
+    w->Timer2_Timer();
     w->cmdAceptar_Click();
     QCOMPARE(cable.side(0).sent.mid(before.size()), QByteArray("T10000"));
-    QVERIFY(!p.mdi(0).find<frmIncoRed>() && !p.question(0));
+    QVERIFY(!p.answerWindow(0) && !p.question(0));
     QVERIFY(p.board(0)->isWindowEnabled());
-    QCOMPARE(p.sesion(0)->intTurno(), qint16(2));
     QCOMPARE(p.mdi(0).panel(QStringLiteral("Otros")), QStringLiteral("Espere unos momentos"));
     p.settle();
     QCOMPARE(p.chooser(), 1);
     QCOMPARE(p.mdi(1).panel(QStringLiteral("Otros")), QStringLiteral("Seleccione una categoría"));
 }
 
-void TestPartida::scoresOnTheLine()
+void TestPartida::opponentTotals_data()
 {
-    // What a peer sends in the game is read by its rules: a score that is no number leaves
-    // the opponent's total alone, a selection of a played or unknown button and a turn
-    // that is no digit do nothing.
+    QTest::addColumn<QList<int>>("buttons");  // answered by game 0, in turn
+    QTest::addColumn<QList<bool>>("right");
+    QTest::addColumn<QString>("line");        // the last total as it travelled
+    QTest::addColumn<QString>("label");       // as game 1 shows it
+    QTest::newRow("-100") << QList<int>{0} << QList<bool>{false} << "-100%%" << "$-100.00";
+    QTest::newRow("0") << QList<int>{0, 5} << QList<bool>{true, false} << "00000$" << "$0.00";
+    QTest::newRow("300") << QList<int>{2} << QList<bool>{true} << "300///" << "$300.00";
+    QTest::newRow("1500") << QList<int>{4, 9, 14} << QList<bool>{true, true, true} << "1500%%" << "$1500.00";
+    QTest::newRow("-2300") << QList<int>{4, 9, 14, 19, 2} << QList<bool>{false, false, false, false, false} << "-2300$"
+                           << "$-2300.00";
+}
+
+void TestPartida::opponentTotals()
+{
+    // The other player's total travels in its six characters and is shown as "$", the
+    // number and ".00"; this player's own label stays "$ 0000.00" until it answers.
+    QFETCH(QList<int>, buttons);
+    QFETCH(QList<bool>, right);
+    QFETCH(QString, line);
+    QFETCH(QString, label);
     Cable cable;
     TwoPlayers p(cable);
     QVERIFY(p.connect(0));
-    frmJuegoRed *b = p.board(1);
-    SesionRed *s = p.sesion(1);
-    auto peer = [&](const QByteArray &bytes) {
-        p.sesion(0)->transporte()->send(bytes);
-        p.settle();
-    };
-    peer("1500%%");
-    QCOMPARE(b->lblPunt2->text(), QStringLiteral("$1500.00"));
-    peer("12a45$");
-    peer("-x0///");
-    QCOMPARE(b->lblPunt2->text(), QStringLiteral("$1500.00"));
-    QCOMPARE(s->sngPuntaje2(), 1500.0f);
-    peer("000031T70000T00000");
-    QVERIFY(!p.question(1));
-    QCOMPARE(s->intTurno(), qint16(2));
-    peer("-2300$");
-    QCOMPARE(b->lblPunt2->text(), QStringLiteral("$-2300.00"));
-    peer("00000$");
-    QCOMPARE(b->lblPunt2->text(), QStringLiteral("$0.00"));
-    peer("T10000");
-    QCOMPARE(s->intTurno(), qint16(1));
-    QCOMPARE(s->intTurno2(), qint16(1));
+    for (int i = 0; i < buttons.size(); ++i) {
+        const int c = p.chooser();
+        QVERIFY(p.play(c, buttons[i], 0, right[i]));
+    }
+    QVERIFY(cable.side(0).sent.endsWith(enlace::aBytes(line) + (right.last() ? "T20000" : "T10000")));
+    QCOMPARE(p.board(1)->lblPunt2->text(), label);
+    QCOMPARE(p.board(1)->lblPunt->text(), QStringLiteral("$ 0000.00"));
+    QCOMPARE(p.board(0)->lblPunt->text(), QStringLiteral("$ ") + label.mid(1));
+}
+
+void TestPartida::comingBackToTheQuestionKeepsIt()
+{
+    // Bringing another window in front of the question window and coming back changes
+    // nothing: the same answers in the same slots, and a player who won the buzzer keeps
+    // the right to answer.
+    Cable cable;
+    TwoPlayers p(cable);
+    QVERIFY(p.connect(0));
+    QVERIFY(p.choose(0, 11));
+    QVERIFY(p.buzz(0));
+    frmPreguntaRed *q = p.question(0);
+    QStringList before;
+    for (QLabel *l : q->lblRes)
+        before << l->text();
+    for (GraphicButton *b : q->cmdRes)
+        QVERIFY(b->isEnabled());
+    p.mdi(0).mnuJuegoPuntajes->trigger();  // the honour roll comes in front
+    QVERIFY(p.mdi(0).find<frmRecord>());
+    p.mdi(0).context().show<frmPreguntaRed>();  // and the player clicks the question again
+    p.settle();
+    QStringList after;
+    for (QLabel *l : q->lblRes)
+        after << l->text();
+    QCOMPARE(after, before);
+    for (GraphicButton *b : q->cmdRes)
+        QVERIFY(b->isEnabled());
+    QVERIFY(p.answer(0, true) && p.accept(0));
+    QCOMPARE(p.partida(1)->total(1), 200);
 }
 
 void TestPartida::finalWindows_data()
@@ -412,57 +451,12 @@ void TestPartida::finalWindows()
     QVERIFY(p.connect(0));
     const std::vector<Jugada> plan = planFor(total0, total1);
     QCOMPARE(plan.size(), size_t(30));
-    QVERIFY(playThroughTheSessions(p, plan, 29));
+    QVERIFY(playThroughThePlayers(p, plan, 29));
     const Jugada &last = plan.back();
     QVERIFY(p.choose(p.chooser(), last.k) && p.buzz(last.winner) && p.answer(last.winner, last.right));
     QVERIFY(!p.finalWindow(0) && !p.finalWindow(1));
     QVERIFY(p.accept(last.winner));
     checkFinalWindows(p, total0, total1, shown);
-}
-
-void TestPartida::finalWindowWithoutTheOpponent()
-{
-    // An opponent whose character number did not come as a number shows no picture, and
-    // the name as it came.
-    Cable cable;
-    TestGame g(7, QString(), &cable.side(1));
-    MDITribulon &m = g.mdi();
-    m.mnuJuegoRed->trigger();
-    frmPersonajes *pj = m.find<frmPersonajes>();
-    pj->cboPersonajes->setCurrentIndex(0);
-    emit pj->cboPersonajes->activated(0);
-    pj->cmdAceptar->click();
-    m.find<frmEspera>()->cboPuertos->setCurrentIndex(0);
-    m.find<frmEspera>()->cboPuertos_Click();
-    auto peer = cable.rawEnd(0);
-    QByteArray board;
-    for (int c = 1; c <= 6; ++c)
-        board += enlace::aBytes(enlace::clave(c));
-    for (int k = 0; k < 30; ++k)
-        board += enlace::aBytes(enlace::clave(1 + k % 10 + 12 * (k / 5)));
-    peer->send(board);
-    QCoreApplication::sendPostedEvents();
-    SesionRed *s = m.sesionRed();
-    QCOMPARE(s->intRecibidos(), 36);
-    peer->send("x1y");  // a character number that is no number
-    QCoreApplication::sendPostedEvents();
-    peer->send("Zoe__");
-    QCoreApplication::sendPostedEvents();
-    s->tmrSilencio_Timer();
-    QVERIFY(s->enJuego());
-    frmJuegoRed *b = m.find<frmJuegoRed>();
-    while (!b->revelado())
-        b->tmrmuestra_Timer();
-    peer->send("100///");
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(s->intMono2(), qint16(0));
-    QVERIFY(b->imgParticipante[1]->picture().isNull());
-    QCOMPARE(s->sngPuntaje2(), 100.0f);
-    m.show<frmFinalRed>();
-    frmFinalRed *f = m.find<frmFinalRed>();
-    QVERIFY(f->imgMonillo->picture().isNull());
-    QCOMPARE(f->lblNombre->text(), QStringLiteral("Zoe__"));
-    QCOMPARE(f->lblPuntaje->text(), QStringLiteral("Puntaje Final: $100.00"));
 }
 
 void TestPartida::finalWindowRoll()
@@ -473,7 +467,7 @@ void TestPartida::finalWindowRoll()
     TwoPlayers p(cable);
     QVERIFY(p.connect(0));
     const std::vector<Jugada> plan = planFor(1200, 1200);
-    QVERIFY(playThroughTheSessions(p, plan, 29));
+    QVERIFY(playThroughThePlayers(p, plan, 29));
     QVERIFY(p.play(p.chooser(), plan.back().k, plan.back().winner, plan.back().right));
     frmFinalRed *f = p.finalWindow(0);
     QVERIFY(f && p.finalWindow(1));

@@ -67,11 +67,11 @@ void TestRed::setUpAndWholeGame()
     Computer a(port), b(port);
     TwoPlayers p(a.all, b.all, 11, 22, kRedLocal);
     QVERIFY(p.connect(first));
-    QVERIFY(p.sesion(first)->bolMaster() && !p.sesion(1 - first)->bolMaster());
+    QVERIFY(p.sesion(first)->esMaestro() && !p.sesion(1 - first)->esMaestro());
     QCOMPARE(p.game(first).dialogs.texts(), QStringList{QStringLiteral("Se estableció la comunicación")});
     QVERIFY(p.game(1 - first).dialogs.messages.empty());
     for (int k = 0; k < 30; ++k)
-        QCOMPARE(p.sesion(1)->preguntaEn(k), p.sesion(0)->preguntaEn(k));
+        QCOMPARE(p.partida(1)->tablero().preguntas[size_t(k)].clave, p.partida(0)->tablero().preguntas[size_t(k)].clave);
     QCOMPARE(p.board(0)->txtNombre[1]->text(), QStringLiteral("Bruno"));
     QCOMPARE(p.board(1)->txtNombre[1]->text(), QStringLiteral("Ana_____"));
 
@@ -79,8 +79,8 @@ void TestRed::setUpAndWholeGame()
     const QString fault = p.playWholeGame(totals);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(p.finalWindow(0)->lblPuntaje->text(), p.finalWindow(1)->lblPuntaje->text());
-    QCOMPARE(p.sesion(0)->sngPuntaje1(), float(totals[0]));
-    QCOMPARE(p.sesion(1)->sngPuntaje1(), float(totals[1]));
+    QCOMPARE(p.partida(0)->total(0), totals[0]);
+    QCOMPARE(p.partida(1)->total(0), totals[1]);
     // The game is over: the other computer leaving is no news.
     const size_t before = p.game(0).dialogs.messages.size();
     p.mdi(1).mnuJuegoIniciar->trigger();
@@ -105,15 +105,12 @@ void TestRed::tie()
         p.game(1).dialogs.whileShown = nullptr;
         closedWhileUp = QTest::qWaitFor([&] { return !p.question(1); }, 3000);
     };
-    p.game(0).dialogs.whileShown = [&] {
-        p.game(0).dialogs.whileShown = nullptr;
-        q1->Form_KeyDown(Qt::Key_B);
-    };
     p.question(0)->Form_KeyDown(Qt::Key_A);
-    QVERIFY(closedWhileUp);
+    q1->Form_KeyDown(Qt::Key_B);
+    QVERIFY(QTest::qWaitFor([&] { return closedWhileUp; }, 5000));
     QVERIFY(p.game(1).dialogs.messages.back().closedWithOwner);
-    QVERIFY(p.sesion(0)->puedeContestar());
-    QVERIFY(!p.sesion(1)->puedeContestar());
+    QCOMPARE(p.partida(0)->abierta()->timbre, 0);
+    QCOMPARE(p.partida(1)->abierta()->timbre, 1);
     QVERIFY(p.answer(0, true) && p.accept(0));
     QCOMPARE(p.chooser(), 0);
 }
@@ -135,6 +132,7 @@ void TestRed::lostConnection()
                             "empezar otro desde el menú Juego."));
     QVERIFY(p.board(1));  // the board stays, its line closed
     QVERIFY(p.sesion(1)->cerrada());
+    QCOMPARE(p.partida(1)->fase(), Partida::Fase::Interrumpida);
 }
 
 void TestRed::strangersThenAWholeGame()
@@ -148,17 +146,13 @@ void TestRed::strangersThenAWholeGame()
     QVERIFY(p.pickPort(0, kRedLocal));
     QVERIFY(p.settle([&] { return p.sesion(0)->transporte() && p.sesion(0)->transporte()->isOpen(); }));
     // The 24 s wait would run out during so many strangers; it is not what this is about.
-    frmEspera *e = p.mdi(0).find<frmEspera>();
-    QVERIFY(e->tmrEspera.isActive());
-    e->tmrEspera.stop();
     QCOMPARE(strangers(port, 100000, 7), 0);
-    e->tmrEspera.start();
     QVERIFY(p.mdi(0).find<frmEspera>());
     QVERIFY(p.game(0).dialogs.messages.empty());
     QVERIFY(p.sesion(0)->conectando());
-    QCOMPARE(p.sesion(0)->intRecibidos(), 0);
+    QVERIFY(!p.sesion(0)->esMaestro());
     QVERIFY(p.pickPort(1, kRedLocal));
-    QVERIFY(p.settle([&] { return p.sesion(0)->bolMaster(); }));
+    QVERIFY(p.settle([&] { return p.sesion(0)->esMaestro(); }));
     QVERIFY(p.completeSetUp());
     p.reveal(0);
     p.reveal(1);

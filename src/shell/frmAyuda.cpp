@@ -51,6 +51,9 @@ QString frmAyuda::helpText()
                        "jugador en turno conteste.")
             + QStringLiteral(" Si el jugador en turno contesta bien la pregunta puede seleccionar otra pregunta sino, el turno "
                              "pasa a ser del segundo jugador y este es el que seleccionara."),
+        QStringLiteral("Si en el camino entre las dos computadoras se pierde o se daña un mensaje, el juego lo deduce del "
+                       "mensaje siguiente; si no puede, avisa a los dos jugadores que la comunicación falló y el juego en "
+                       "red termina."),
     };
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -250,6 +250,8 @@ void TestMainWindow::titleScreenEndsForGood()
 
 void TestMainWindow::helpWindow()
 {
+    // The help window: caption, place and size, and the help text line by line, ending with
+    // what happens after a damaged message on the line.
     TestGame g;
     g.mdi().mnuAyudaAyuda->trigger();
     frmAyuda *h = g.mdi().find<frmAyuda>();
@@ -259,7 +261,7 @@ void TestMainWindow::helpWindow()
     QCOMPARE(h->position(), QPoint(0, 0));
     const QString text = frmAyuda::helpText();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines.size(), 14);
     QCOMPARE(lines[0], QStringLiteral("TRIBULON!"));
     QVERIFY(lines[1].isEmpty() && lines[7].isEmpty());
     QCOMPARE(lines[3], QStringLiteral("Windows 98, ME, XP (recomendado)"));
@@ -268,6 +270,8 @@ void TestMainWindow::helpWindow()
                                               "jugador en turno conteste. Si el jugador en turno contesta bien la pregunta puede "
                                               "seleccionar otra pregunta sino, el turno pasa a ser del segundo jugador y este es "
                                               "el que seleccionara.")));
+    // What happens after a damaged message on the line.
+    QVERIFY(lines[13].contains(QStringLiteral("avisa a los dos jugadores que la comunicación falló")));
     QVERIFY(!text.endsWith(QStringLiteral("\r\n")));
     QCOMPARE(h->txtAyuda->toPlainText(), lines.join(QLatin1Char('\n')));
     QCOMPARE(h->txtAyuda->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

@@ -330,6 +330,7 @@ void SesionRed::empezarPartida(const QString &nombre)
             enviar(*m);
     });
     connect(p, &Partida::preguntaCerrada, this, [this](int jugador, bool correcta) {
+        m_cruce->stop();
         if (jugador == 0) {
             enviar(enlace::turno(correcta));
         } else {
@@ -528,6 +529,7 @@ void SesionRed::fallar()
     m_fallida = true;
     m_partida->interrumpir();
     m_turno->stop();
+    m_cruce->stop();
     m_enEspera.clear();
     avisar();
     m_avisos = 1;

@@ -59,7 +59,7 @@ public:
     // Two presses cross on the line only within this time of this player's press: a
     // "Contes" later than that cannot have been pressed before the other computer heard of
     // this player's (it is a message repeated on the line).
-    static constexpr int kCruceMs = 1000;
+    static constexpr int kCruceMs = 3000;
     // The failure notice is sent again this often, this many times (a moment apart, so that
     // one damage on the line cannot take them all).
     static constexpr int kAvisoMs = 300;

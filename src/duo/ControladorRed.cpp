@@ -23,22 +23,22 @@ ControladorRed::ControladorRed(const Mesa &mesa, const Perfil &perfil, QObject *
     SesionRed *s = m_sesion;
     // A message box waits for the player: it is shown once the session's own handling is
     // over (a queued call), so that nothing the session does waits for it.
-    connect(s, &SesionRed::noConecto, this, &ControladorRed::noConecto, Qt::QueuedConnection);
-    connect(s, &SesionRed::sinRespuesta, this, &ControladorRed::sinRespuesta, Qt::QueuedConnection);
-    connect(s, &SesionRed::maestro, this, &ControladorRed::maestro, Qt::QueuedConnection);
-    connect(s, &SesionRed::fallo, this, &ControladorRed::fallo, Qt::QueuedConnection);
+    connect(s, &SesionRed::noConecto, this, &ControladorRed::avisarNoConecto, Qt::QueuedConnection);
+    connect(s, &SesionRed::sinRespuesta, this, &ControladorRed::avisarSinRespuesta, Qt::QueuedConnection);
+    connect(s, &SesionRed::maestro, this, &ControladorRed::avisarMaestro, Qt::QueuedConnection);
+    connect(s, &SesionRed::fallo, this, &ControladorRed::avisarFallo, Qt::QueuedConnection);
     connect(s, &SesionRed::personajeRival, this, [this](int numero) {
         if (m_tablero)
             m_tablero->mostrarJugador(1, numero, QString());
     });
-    connect(s, &SesionRed::preparado, this, &ControladorRed::preparado);
+    connect(s, &SesionRed::preparado, this, &ControladorRed::empezarTablero);
 
     // The board waits behind the connection window for the set-up to complete.
     m_tablero = m_mesa.ctx.show<frmJuegoRed>();
     m_tablero->mostrarJugador(0, perfil.personaje, perfil.nombre);
     connect(m_tablero, &BoardWindow::elegida, &m_jugador, &JugadorLocal::elegir);
     connect(m_tablero, &BoardWindow::revelada, this, [this] {
-        m_mesa.panels.set(QStringLiteral("Otros"), m_sesion->esMaestro() ? QStringLiteral("Seleccione una categoria")
+        m_mesa.panels.setPanel(QStringLiteral("Otros"), m_sesion->esMaestro() ? QStringLiteral("Seleccione una categoria")
                                                                           : QStringLiteral("Espere a que se seleccione una pregunta"));
         m_sesion->revelado();
     });
@@ -48,16 +48,16 @@ ControladorRed::ControladorRed(const Mesa &mesa, const Perfil &perfil, QObject *
     });
     m_espera = m_mesa.ctx.show<frmEspera>();
     m_espera->ponerPuertos(m_mesa.transports ? m_mesa.transports->names() : QStringList());
-    connect(m_espera, &frmEspera::puertoElegido, this, &ControladorRed::puertoElegido);
+    connect(m_espera, &frmEspera::puertoElegido, this, &ControladorRed::conectarPor);
     connect(m_espera, &frmEspera::cancelar, this, &ControladorRed::terminado);
 }
 
 ControladorRed::~ControladorRed()
 {
-    cerrar();
+    abandonar();
 }
 
-void ControladorRed::cerrar()
+void ControladorRed::abandonar()
 {
     if (std::exchange(m_cerrado, true))
         return;
@@ -73,7 +73,7 @@ void ControladorRed::cerrar()
 
 // --- The set-up -------------------------------------------------------------------------
 
-void ControladorRed::puertoElegido(const QString &name)
+void ControladorRed::conectarPor(const QString &name)
 {
     QString why;
     switch (m_sesion->conectar(name, &why)) {
@@ -81,15 +81,15 @@ void ControladorRed::puertoElegido(const QString &name)
     case SesionRed::Conexion::Abriendo:  // the session says when the greeting has gone
         break;
     case SesionRed::Conexion::SinPuerto:
-        noConecto(QStringLiteral("Puerto no válido en su ordenador"));
+        avisarNoConecto(QStringLiteral("Puerto no válido en su ordenador"));
         break;
     case SesionRed::Conexion::Fallo:
-        noConecto(why);
+        avisarNoConecto(why);
         break;
     }
 }
 
-void ControladorRed::noConecto(const QString &why)
+void ControladorRed::avisarNoConecto(const QString &why)
 {
     const QPointer<ControladorRed> self(this);
     m_mesa.dialogs.message(why.isEmpty() ? QStringLiteral("No se pudo establecer conexión") : why, MsgIcon::Critical);
@@ -97,7 +97,7 @@ void ControladorRed::noConecto(const QString &why)
         m_espera->lblMensaje->setText(QStringLiteral("No se pudo establecer conexión"));
 }
 
-void ControladorRed::sinRespuesta()
+void ControladorRed::avisarSinRespuesta()
 {
     const QPointer<ControladorRed> self(this);
     m_mesa.dialogs.message(QStringLiteral("No se estableció comunicación con un equipo remoto"), MsgIcon::Exclamation);
@@ -105,13 +105,13 @@ void ControladorRed::sinRespuesta()
         emit terminado();
 }
 
-void ControladorRed::maestro()
+void ControladorRed::avisarMaestro()
 {
     // The board is drawn and on its way meanwhile.
     m_mesa.dialogs.message(QStringLiteral("Se estableció la comunicación"), MsgIcon::Exclamation);
 }
 
-void ControladorRed::fallo(const QString &mensaje, bool enJuego)
+void ControladorRed::avisarFallo(const QString &mensaje, bool enJuego)
 {
     const QPointer<ControladorRed> self(this);
     m_mesa.dialogs.message(mensaje, MsgIcon::Exclamation);
@@ -119,49 +119,49 @@ void ControladorRed::fallo(const QString &mensaje, bool enJuego)
         emit terminado();  // the set-up could not complete: the two-player game ends here
 }
 
-void ControladorRed::preparado()
+void ControladorRed::empezarTablero()
 {
     Partida *p = m_sesion->partida();
-    connect(p, &Partida::preguntaAbierta, this, &ControladorRed::preguntaAbierta);
-    connect(p, &Partida::timbre, this, &ControladorRed::timbre);
-    connect(p, &Partida::respuesta, this, &ControladorRed::respuesta);
-    connect(p, &Partida::preguntaCerrada, this, &ControladorRed::preguntaCerrada);
-    connect(p, &Partida::finDelJuego, this, &ControladorRed::finDelJuego);
+    connect(p, &Partida::preguntaAbierta, this, &ControladorRed::abrirPregunta);
+    connect(p, &Partida::timbre, this, &ControladorRed::mostrarTimbre);
+    connect(p, &Partida::respuesta, this, &ControladorRed::mostrarRespuesta);
+    connect(p, &Partida::preguntaCerrada, this, &ControladorRed::volverAlTablero);
+    connect(p, &Partida::finDelJuego, this, &ControladorRed::mostrarFinal);
     const Perfil rival = m_sesion->perfil();
     m_tablero->mostrarJugador(1, rival.personaje, rival.nombre);
     m_tablero->ponerCategorias(p->tablero());
     m_tablero->tmrmuestra.start();
     m_mesa.ctx.unload<frmEspera>();
-    m_mesa.panels.set(QStringLiteral("Estado"), QStringLiteral("Juego"));
-    m_mesa.panels.set(QStringLiteral("Jugador"), QStringLiteral("Jugador ") + m_jugador.perfil().nombre);
+    m_mesa.panels.setPanel(QStringLiteral("Estado"), QStringLiteral("Juego"));
+    m_mesa.panels.setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugador ") + m_jugador.perfil().nombre);
 }
 
 // --- The game ---------------------------------------------------------------------------
 
-void ControladorRed::preguntaAbierta(int k)
+void ControladorRed::abrirPregunta(int k)
 {
     const Partida::PreguntaAbierta &a = *m_sesion->partida()->abierta();
     m_tablero->vaciarPregunta(k);
     m_tablero->setWindowEnabled(false);
     m_pregunta = m_mesa.ctx.show<frmPreguntaRed>();
     m_pregunta->mostrarPregunta(a.pregunta, a.respuestas);
-    connect(m_pregunta, &frmPreguntaRed::tecla, this, &ControladorRed::pulsar);
+    connect(m_pregunta, &frmPreguntaRed::tecla, this, &ControladorRed::teclaDelTimbre);
     connect(m_pregunta, &QuestionWindow::respuestaElegida, &m_jugador, &JugadorLocal::contestar);
 }
 
-void ControladorRed::pulsar()
+void ControladorRed::teclaDelTimbre()
 {
     if (!m_avisoDelTimbre)  // keys go to the box while it is up
         m_jugador.pulsar();
 }
 
-void ControladorRed::timbre(int jugador)
+void ControladorRed::mostrarTimbre(int jugador)
 {
     if (jugador == 1) {
         // The other player won the buzzer: this question is over here. A "Gano la
         // contestación" still up goes with the window.
         m_mesa.ctx.unload<frmPreguntaRed>();
-        m_mesa.panels.set(QStringLiteral("Otros"), QStringLiteral("Espere unos momentos"));
+        m_mesa.panels.setPanel(QStringLiteral("Otros"), QStringLiteral("Espere unos momentos"));
         return;
     }
     m_avisoDelTimbre = true;
@@ -186,7 +186,7 @@ void ControladorRed::timbre(int jugador)
         Qt::QueuedConnection);
 }
 
-void ControladorRed::respuesta(int jugador, bool correcta)
+void ControladorRed::mostrarRespuesta(int jugador, bool correcta)
 {
     const Partida *p = m_sesion->partida();
     if (jugador == 1) {
@@ -202,19 +202,19 @@ void ControladorRed::respuesta(int jugador, bool correcta)
     m_tablero->lblPunt->setText(puntos::propio(p->total(0)));
 }
 
-void ControladorRed::preguntaCerrada(int jugador, bool correcta)
+void ControladorRed::volverAlTablero(int jugador, bool correcta)
 {
     m_mesa.ctx.unload<frmRespuesta>();
     m_tablero->setWindowEnabled(true);
     m_mesa.ctx.unload<frmPreguntaRed>();
     if (jugador == 0)
-        m_mesa.panels.set(QStringLiteral("Otros"),
+        m_mesa.panels.setPanel(QStringLiteral("Otros"),
                           correcta ? QStringLiteral("Seleccione una categoria") : QStringLiteral("Espere unos momentos"));
     else if (!correcta)
-        m_mesa.panels.set(QStringLiteral("Otros"), QStringLiteral("Seleccione una categoría"));
+        m_mesa.panels.setPanel(QStringLiteral("Otros"), QStringLiteral("Seleccione una categoría"));
 }
 
-void ControladorRed::finDelJuego()
+void ControladorRed::mostrarFinal()
 {
     const Partida *p = m_sesion->partida();
     m_tablero->setWindowEnabled(false);

@@ -24,7 +24,7 @@ public:
     // The game's windows and the line close with it.
     ~ControladorRed() override;
     // Closes the game's windows (and the line) at once; nothing more happens.
-    void cerrar();
+    void abandonar();
 
     SesionRed &sesion() const { return *m_sesion; }
     JugadorLocal &jugador() { return m_jugador; }
@@ -37,18 +37,18 @@ signals:
     void terminado();
 
 private:
-    void puertoElegido(const QString &name);
-    void noConecto(const QString &why);
-    void sinRespuesta();
-    void maestro();
-    void preparado();
-    void fallo(const QString &mensaje, bool enJuego);
-    void preguntaAbierta(int k);
-    void timbre(int jugador);
-    void respuesta(int jugador, bool correcta);
-    void preguntaCerrada(int jugador, bool correcta);
-    void finDelJuego();
-    void pulsar();
+    void conectarPor(const QString &name);
+    void avisarNoConecto(const QString &why);
+    void avisarSinRespuesta();
+    void avisarMaestro();
+    void empezarTablero();
+    void avisarFallo(const QString &mensaje, bool enJuego);
+    void abrirPregunta(int k);
+    void mostrarTimbre(int jugador);
+    void mostrarRespuesta(int jugador, bool correcta);
+    void volverAlTablero(int jugador, bool correcta);
+    void mostrarFinal();
+    void teclaDelTimbre();
 
     Mesa m_mesa;
     bool m_cerrado = false;

@@ -18,7 +18,7 @@ StatusPanels::StatusPanels(QStatusBar *bar)
     }
 }
 
-void StatusPanels::set(const QString &key, const QString &text)
+void StatusPanels::setPanel(const QString &key, const QString &text)
 {
     auto it = m_panels.find(key);
     if (it == m_panels.end())
@@ -27,13 +27,13 @@ void StatusPanels::set(const QString &key, const QString &text)
     it->second->setFixedWidth(it->second->sizeHint().width());  // the panel sizes itself to its text
 }
 
-QString StatusPanels::text(const QString &key) const
+QString StatusPanels::panelText(const QString &key) const
 {
     auto it = m_panels.find(key);
     return it == m_panels.end() ? QString() : it->second->text();
 }
 
-void StatusPanels::show()
+void StatusPanels::showBar()
 {
     m_bar->setEnabled(true);
     m_bar->show();

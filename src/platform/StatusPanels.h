@@ -11,10 +11,10 @@ class QStatusBar;
 class StatusPanels {
 public:
     explicit StatusPanels(QStatusBar *bar);
-    void set(const QString &key, const QString &text);
-    QString text(const QString &key) const;
+    void setPanel(const QString &key, const QString &text);
+    QString panelText(const QString &key) const;
     // Shows the bar, enabled.
-    void show();
+    void showBar();
 
 private:
     QStatusBar *m_bar;

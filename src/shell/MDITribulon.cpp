@@ -90,7 +90,7 @@ MDITribulon::~MDITribulon()
 void MDITribulon::Form_Load()
 {
     m_tablas = std::make_unique<TablasDelJuego>(*m_db, [this](const QString &m) { databaseError(m); });
-    m_title->start();
+    m_title->startShow();
     m_music->setFileName(m_ctx->programFile(media::kMusicaPresentacion));
     m_music->command(QStringLiteral("open"));
     m_music->command(QStringLiteral("Play"));
@@ -115,14 +115,14 @@ void MDITribulon::mostrarPersonajes()
         m_host->show<frmPersonajes>([w] { return w; });  // brought to the front as it stands
         return;
     }
-    m_panels->show();
+    m_panels->showBar();
     mnuJuegoPuntajes->setEnabled(true);
     mnuJuegoReiniciarJuego->setEnabled(false);
     GameContext &ctx = *m_ctx;
     frmPersonajes *w = m_host->show<frmPersonajes>([this, &ctx] { return new frmPersonajes(ctx, m_tablas->personajes(24)); });
     connect(w, &frmPersonajes::aceptado, this, &MDITribulon::personajeAceptado);
-    m_panels->set(QStringLiteral("Estado"), QStringLiteral("Selección de personajes"));
-    m_panels->set(QStringLiteral("Jugador"), QStringLiteral("Jugador: "));
+    m_panels->setPanel(QStringLiteral("Estado"), QStringLiteral("Selección de personajes"));
+    m_panels->setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugador: "));
 }
 
 void MDITribulon::personajeAceptado(const std::optional<FichaPersonaje> &personaje)
@@ -182,7 +182,7 @@ void MDITribulon::cerrarJuegoSencillo()
     if (ControladorSencillo *c = m_sencillo.data()) {
         m_sencillo = nullptr;
         c->disconnect(this);
-        c->cerrar();
+        c->abandonar();
         c->deleteLater();
     }
 }
@@ -192,7 +192,7 @@ void MDITribulon::cerrarJuegoEnRed()
     if (ControladorRed *c = m_red.data()) {
         m_red = nullptr;
         c->disconnect(this);
-        c->cerrar();
+        c->abandonar();
         c->deleteLater();
     }
 }
@@ -205,7 +205,7 @@ void MDITribulon::mostrarCuadroDeHonor()
 
 void MDITribulon::CerrarPresentacion()
 {
-    m_title->close();
+    m_title->endShow();
 }
 
 void MDITribulon::mnuJuegoIniciar_Click()

@@ -53,7 +53,7 @@ public:
 
     // Status bar: panels "Estado", "Jugador" and "Otros".
     QStatusBar *staJuego;
-    QString panel(const QString &key) const { return m_panels->text(key); }
+    QString panel(const QString &key) const { return m_panels->panelText(key); }
 
     TitleScreen &title() const { return *m_title; }
     SoundPlayer &MMInicio() const { return *m_music; }

@@ -20,19 +20,19 @@ ControladorSencillo::ControladorSencillo(const Mesa &mesa, const Perfil &perfil,
     m_partida = std::make_unique<Partida>(Partida::Reglas::unJugador(), sortearTablero(m_mesa.tablas, m_mesa.random),
                                           std::vector<Jugador *>{&m_jugador}, m_mesa.random, m_mesa.clock, &m_mesa.tablas);
     Partida *p = m_partida.get();
-    connect(p, &Partida::preguntaAbierta, this, &ControladorSencillo::preguntaAbierta);
+    connect(p, &Partida::preguntaAbierta, this, &ControladorSencillo::abrirPregunta);
     connect(p, &Partida::reloj, this, [this](int ticks) {
         if (m_pregunta)
             m_pregunta->avance(ticks, m_partida->reglas().ticksParaContestar);
     });
-    connect(p, &Partida::respuesta, this, &ControladorSencillo::respuesta);
-    connect(p, &Partida::tiempoAgotado, this, &ControladorSencillo::tiempoAgotado);
-    connect(p, &Partida::preguntaCerrada, this, &ControladorSencillo::preguntaCerrada);
-    connect(p, &Partida::finDelJuego, this, &ControladorSencillo::finDelJuego);
+    connect(p, &Partida::respuesta, this, &ControladorSencillo::mostrarRespuesta);
+    connect(p, &Partida::tiempoAgotado, this, &ControladorSencillo::avisarTiempo);
+    connect(p, &Partida::preguntaCerrada, this, &ControladorSencillo::volverAlTablero);
+    connect(p, &Partida::finDelJuego, this, &ControladorSencillo::mostrarFinal);
 
-    m_mesa.panels.set(QStringLiteral("Estado"), QStringLiteral("Juego"));
-    m_mesa.panels.set(QStringLiteral("Jugador"), QStringLiteral("Jugador ") + perfil.nombre);
-    m_mesa.panels.set(QStringLiteral("Otros"), QStringLiteral("Seleccione una categoria"));
+    m_mesa.panels.setPanel(QStringLiteral("Estado"), QStringLiteral("Juego"));
+    m_mesa.panels.setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugador ") + perfil.nombre);
+    m_mesa.panels.setPanel(QStringLiteral("Otros"), QStringLiteral("Seleccione una categoria"));
     m_tablero = m_mesa.ctx.show<frmJuegoSencillo>();
     m_tablero->mostrar(p->tablero(), perfil.personaje, perfil.nombre);
     connect(m_tablero, &BoardWindow::elegida, &m_jugador, &JugadorLocal::elegir);
@@ -47,10 +47,10 @@ ControladorSencillo::ControladorSencillo(const Mesa &mesa, const Perfil &perfil,
 
 ControladorSencillo::~ControladorSencillo()
 {
-    cerrar();
+    abandonar();
 }
 
-void ControladorSencillo::cerrar()
+void ControladorSencillo::abandonar()
 {
     if (std::exchange(m_cerrado, true))
         return;
@@ -63,7 +63,7 @@ void ControladorSencillo::cerrar()
     m_mesa.ctx.unload<frmJuegoSencillo>();
 }
 
-void ControladorSencillo::preguntaAbierta(int k)
+void ControladorSencillo::abrirPregunta(int k)
 {
     const Partida::PreguntaAbierta &a = *m_partida->abierta();
     m_tablero->setWindowEnabled(false);
@@ -74,7 +74,7 @@ void ControladorSencillo::preguntaAbierta(int k)
     m_tablero->vaciarPregunta(k);
 }
 
-void ControladorSencillo::respuesta(int, bool correcta)
+void ControladorSencillo::mostrarRespuesta(int, bool correcta)
 {
     if (m_pregunta)
         m_pregunta->detener();
@@ -85,7 +85,7 @@ void ControladorSencillo::respuesta(int, bool correcta)
     m_tablero->lblPunt->setText(puntos::tablero(m_partida->total(0)));
 }
 
-void ControladorSencillo::tiempoAgotado(int)
+void ControladorSencillo::avisarTiempo(int)
 {
     if (m_pregunta)
         m_pregunta->tmrCalaca.stop();
@@ -99,14 +99,14 @@ void ControladorSencillo::tiempoAgotado(int)
     m_jugador.terminar();
 }
 
-void ControladorSencillo::preguntaCerrada()
+void ControladorSencillo::volverAlTablero()
 {
     m_mesa.ctx.unload<frmRespuesta>();
     m_tablero->setWindowEnabled(true);
     m_mesa.ctx.unload<frmPregunta>();
 }
 
-void ControladorSencillo::finDelJuego()
+void ControladorSencillo::mostrarFinal()
 {
     m_tablero->setWindowEnabled(false);
     const Perfil perfil = m_partida->perfil(0);

@@ -22,7 +22,7 @@ public:
     // The game's windows close with it.
     ~ControladorSencillo() override;
     // Closes the game's windows (and the line) at once; nothing more happens.
-    void cerrar();
+    void abandonar();
 
     Partida &partida() const { return *m_partida; }
     JugadorLocal &jugador() { return m_jugador; }
@@ -33,11 +33,11 @@ signals:
     void nuevoJuego();
 
 private:
-    void preguntaAbierta(int k);
-    void respuesta(int jugador, bool correcta);
-    void tiempoAgotado(int jugador);
-    void preguntaCerrada();
-    void finDelJuego();
+    void abrirPregunta(int k);
+    void mostrarRespuesta(int jugador, bool correcta);
+    void avisarTiempo(int jugador);
+    void volverAlTablero();
+    void mostrarFinal();
 
     Mesa m_mesa;
     bool m_cerrado = false;

@@ -170,7 +170,8 @@ void TestPictureCache::diskCacheGivesBackTheRenderedPixels()
 
 void TestPictureCache::opaquePicturesAreKnownAsSuch()
 {
-    // A picture without see-through pixels is marked opaque, rendered or read back from the disk cache, and its box paints nothing beneath it; a picture with some keeps its alpha.
+    // A picture without see-through pixels is marked opaque, rendered or read back from the disk
+    // cache, and its box paints nothing beneath it; a picture with some keeps its alpha.
     CleanCache clean;
     QTemporaryDir dir;
     PictureList::setDiskCache(dir.path());

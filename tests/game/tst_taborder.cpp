@@ -50,6 +50,7 @@ private slots:
 
 void TestTabOrder::singlePlayerWindows()
 {
+    // The Tab key goes through every single-player window's controls in the order they stand.
     TestGame g;
     MDITribulon &m = g.mdi();
     m.mnuJuegoIniciar->trigger();
@@ -78,6 +79,7 @@ void TestTabOrder::singlePlayerWindows()
 
 void TestTabOrder::twoPlayerWindows()
 {
+    // The Tab key goes through every two-player window's controls in the order they stand.
     Cable cable;
     TwoPlayers p(cable);
     QVERIFY(p.openConnection(0, 0, QStringLiteral("Ana")) && p.openConnection(1, 1, QStringLiteral("Bruno")));
@@ -102,6 +104,7 @@ void TestTabOrder::twoPlayerWindows()
 
 void TestTabOrder::shellWindows()
 {
+    // The Tab key goes through the title screen's, the help's and the About window's controls.
     TestGame g;
     MDITribulon &m = g.mdi();
     QCOMPARE(tabChain(&m.title()), QList<QWidget *>{m.title().cmdSonido});

@@ -43,7 +43,8 @@ private:
 
 void TestPersonajes::openingState()
 {
-    // The character window opens with the 24 characters in list order, nothing picked, the status bar and menu as set for the choice.
+    // The character window opens with the 24 characters in list order, nothing picked, the status bar
+    // and menu as set for the choice.
     TestGame g;
     MDITribulon &m = g.mdi();
     QVERIFY(!m.mnuJuegoPuntajes->isEnabled());
@@ -114,7 +115,8 @@ void TestPersonajes::pickShowsTheCharacter()
 
 void TestPersonajes::acceptBeforeAnyPick()
 {
-    // "Aceptar" before any pick only says "No ha elejido a su personaje": no applause, no prompt; the window stays.
+    // "Aceptar" before any pick only says "No ha elejido a su personaje": no applause, no prompt; the
+    // window stays.
     TestGame g;
     frmPersonajes *p = open(g);
     g.sound.log.clear();
@@ -168,7 +170,8 @@ void TestPersonajes::nameIsAskedUntilGiven_data()
 
 void TestPersonajes::nameIsAskedUntilGiven()
 {
-    // The name is asked until it is not empty (Cancel included); it is taken as typed, at most 15 characters, with one applause.
+    // The name is asked until it is not empty (Cancel included); it is taken as typed, at most 15
+    // characters, with one applause.
     QFETCH(QStringList, answers);
     QFETCH(QString, name);
     TestGame g;
@@ -216,7 +219,8 @@ void TestPersonajes::applauseStartsBeforeThePrompt()
 
 void TestPersonajes::acceptOpensTheBoard()
 {
-    // The accepted name opens the single-player board and closes the character window; a new show starts afresh.
+    // The accepted name opens the single-player board and closes the character window; a new show
+    // starts afresh.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmPersonajes *p = open(g);

@@ -62,6 +62,7 @@ private slots:
 
 void TestMainWindow::startUp()
 {
+    // At start the main window shows the title screen with its lights and music, the menu as set, no game.
     TestGame g;
     MDITribulon &m = g.mdi();
     QCOMPARE(m.windowTitle(), QStringLiteral("Tribulon¡"));
@@ -89,6 +90,7 @@ void TestMainWindow::startUp()
 
 void TestMainWindow::lampsRunOneLapIn104Ticks()
 {
+    // The title lamps' light goes once round the 104 lamps in 104 ticks.
     TestGame g;
     TitleScreen &t = g.mdi().title();
     for (int i = 1; i <= 104; ++i) {
@@ -109,6 +111,7 @@ void TestMainWindow::lampsRunOneLapIn104Ticks()
 
 void TestMainWindow::lampPathThroughTheBottomLeftCorner()
 {
+    // The light passes the bottom-left corner and goes on up the left side.
     TestGame g;
     TitleScreen &t = g.mdi().title();
     for (int i = 0; i < 82; ++i)
@@ -133,6 +136,7 @@ void TestMainWindow::lampPathThroughTheBottomLeftCorner()
 
 void TestMainWindow::cornerLightsStepByIdentity()
 {
+    // The corner lights find their next frame by the picture on show.
     TestGame g;
     TitleScreen &t = g.mdi().title();
     auto shown = [&] { return t.imlLuz2.numberOf(t.imgLuz2[0]->picture(), 1, 4); };
@@ -153,7 +157,8 @@ void TestMainWindow::cornerLightsStepByIdentity()
 
 void TestMainWindow::lightsKeepTheirSpeedOnTheSharedClock()
 {
-    // Driven by the shared animation clock, the running light still moves a lamp every 10 ms and the corner lights a frame every 50 ms.
+    // Driven by the shared animation clock, the running light still moves a lamp every 10 ms and the
+    // corner lights a frame every 50 ms.
     qint64 now = 0;
     framerate::setClock([&now] { return now; });
     {
@@ -175,6 +180,7 @@ void TestMainWindow::lightsKeepTheirSpeedOnTheSharedClock()
 
 void TestMainWindow::musicSwitchClosesThenReopens()
 {
+    // The music switch closes the title music, and opens and plays it again.
     TestGame g;
     TitleScreen &t = g.mdi().title();
     g.sound.log.clear();
@@ -205,6 +211,7 @@ void TestMainWindow::menuStates_data()
 
 void TestMainWindow::menuStates()
 {
+    // Each menu command leaves the menu items shown and enabled as set.
     QFETCH(QStringList, steps);
     QFETCH(QString, expected);
     TestGame g;
@@ -231,6 +238,7 @@ void TestMainWindow::titleScreenEndsForGood_data()
 
 void TestMainWindow::titleScreenEndsForGood()
 {
+    // Once a menu command has ended the title screen, it does not come back.
     QFETCH(QString, command);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -323,6 +331,7 @@ void TestMainWindow::helpWindowCloses()
 
 void TestMainWindow::aboutWindow()
 {
+    // The About window: its caption, place, size, logo, texts and button.
     TestGame g;
     MDITribulon &m = g.mdi();
     m.mnuAyudaAcercade->trigger();
@@ -343,6 +352,7 @@ void TestMainWindow::aboutWindow()
 
 void TestMainWindow::showingTwiceLoadsOnce()
 {
+    // Showing an open window brings it to the front as it stands; a closed one loads afresh.
     TestGame g;
     MDITribulon &m = g.mdi();
     m.mnuJuegoIniciar->trigger();
@@ -366,6 +376,7 @@ void TestMainWindow::showingTwiceLoadsOnce()
 
 void TestMainWindow::salirEndsAtOnce()
 {
+    // "Salir" ends the program at once, without a question.
     TestGame g;
     g.mdi().mnuJuegoSalir->trigger();
     QCOMPARE(g.quitStatus, std::optional<int>(0));
@@ -374,6 +385,7 @@ void TestMainWindow::salirEndsAtOnce()
 
 void TestMainWindow::twoGamesInOneProcess()
 {
+    // Two complete games in one process keep apart.
     TestGame a(1), b(2);
     a.mdi().mnuJuegoIniciar->trigger();
     QVERIFY(a.mdi().find<frmPersonajes>());

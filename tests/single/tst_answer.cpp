@@ -63,7 +63,8 @@ void TestAnswer::opening_data() { rightOrWrong(); }
 
 void TestAnswer::opening()
 {
-    // The right or wrong answer window: its sound once, its caption, place, button and pictures, its timer; it stands over the disabled question and board.
+    // The right or wrong answer window: its sound once, its caption, place, button and pictures, its
+    // timer; it stands over the disabled question and board.
     QFETCH(bool, right);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -220,7 +221,8 @@ void TestAnswer::thirtiethQuestionEndsTheGame_data()
 
 void TestAnswer::thirtiethQuestionEndsTheGame()
 {
-    // After the thirtieth question, however its answer window closes, the final window opens once over the disabled board.
+    // After the thirtieth question, however its answer window closes, the final window opens once over
+    // the disabled board.
     QFETCH(bool, right);
     QFETCH(QString, ok);
     TestGame g;

@@ -77,7 +77,8 @@ void TestBoard::checkDraw(TestGame &g, frmJuegoSencillo *b, Sql &sql, int catego
 
 void TestBoard::drawOverManyBoards()
 {
-    // Every drawable category and each of its first ten questions come up, evenly; the reserved category and later questions never.
+    // Every drawable category and each of its first ten questions come up, evenly; the reserved
+    // category and later questions never.
     TestGame g(20240601);
     MDITribulon &m = g.mdi();
     Sql sql(g.databasePath());
@@ -189,7 +190,8 @@ void TestBoard::categoryNamesShownAsTheyStand()
 
 void TestBoard::loadState()
 {
-    // A new board: caption, place and size, the player's picture and name, "$ 0000.00", the status bar and every button as laid out.
+    // A new board: caption, place and size, the player's picture and name, "$ 0000.00", the status bar
+    // and every button as laid out.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startGame(g, 4, QStringLiteral("Beto"));
@@ -223,7 +225,8 @@ void TestBoard::loadState()
 
 void TestBoard::revealStepByStep()
 {
-    // The reveal shows the headings, then the buttons column by column, one every 150 ms with its sound; then they can be chosen.
+    // The reveal shows the headings, then the buttons column by column, one every 150 ms with its
+    // sound; then they can be chosen.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startGame(g);
@@ -378,7 +381,8 @@ void TestBoard::chooseQuestion_data()
 
 void TestBoard::chooseQuestion()
 {
-    // Choosing empties and disables the button, disables the board and opens its question; the button stays played.
+    // Choosing empties and disables the button, disables the board and opens its question; the button
+    // stays played.
     QFETCH(int, k);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -448,7 +452,8 @@ void TestBoard::closingTheBoardClosesItsWindows_data()
 
 void TestBoard::closingTheBoardClosesItsWindows()
 {
-    // Closing the board (its frame, or restarting) closes the question and answer windows; nothing of theirs runs on.
+    // Closing the board (its frame, or restarting) closes the question and answer windows; nothing of
+    // theirs runs on.
     QFETCH(QString, stage);
     QFETCH(bool, byMenu);
     TestGame g;

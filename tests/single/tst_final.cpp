@@ -57,7 +57,8 @@ void TestFinal::window_data()
 
 void TestFinal::window()
 {
-    // The final window shows the player's picture, name and final score, laid out with its buttons and fireworks.
+    // The final window shows the player's picture, name and final score, laid out with its buttons and
+    // fireworks.
     QFETCH(int, total);
     QFETCH(QString, text);
     TestGame g;
@@ -113,7 +114,8 @@ void TestFinal::honourRoll_data()
 
 void TestFinal::honourRoll()
 {
-    // A final total enters the honour roll when it beats the lowest kept, once; equal or lower leaves the roll alone.
+    // A final total enters the honour roll when it beats the lowest kept, once; equal or lower leaves
+    // the roll alone.
     QFETCH(QString, setup);
     QFETCH(int, total);
     QFETCH(QStringList, roll);
@@ -196,7 +198,8 @@ void TestFinal::twoGamesInARow_data()
 
 void TestFinal::twoGamesInARow()
 {
-    // Each game's final total is entered once, in its own final window, against the roll as the last game left it.
+    // Each game's final total is entered once, in its own final window, against the roll as the last
+    // game left it.
     QFETCH(int, first);
     QFETCH(int, second);
     QFETCH(QStringList, afterFirst);
@@ -242,7 +245,8 @@ void TestFinal::fireworks()
 
 void TestFinal::newGame()
 {
-    // "Reiniciar juego" closes the game with its windows and opens the character window; the next game is single-player with a fresh score.
+    // "Reiniciar juego" closes the game with its windows and opens the character window; the next game
+    // is single-player with a fresh score.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmFinal *f = play::gameEndingWith(g, 400);

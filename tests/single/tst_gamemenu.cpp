@@ -50,7 +50,8 @@ void TestGameMenu::restartYes_data() { stages(); }
 
 void TestGameMenu::restartYes()
 {
-    // "Reiniciar Juego" answered Yes ends the game with all its windows, whatever stage, and opens the character window; a new game scores anew.
+    // "Reiniciar Juego" answered Yes ends the game with all its windows, whatever stage, and opens the
+    // character window; a new game scores anew.
     QFETCH(QString, stage);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -128,7 +129,8 @@ void TestGameMenu::twoPlayerModeDuringAGame_data()
 
 void TestGameMenu::twoPlayerModeDuringAGame()
 {
-    // "Iniciar juego en red" during a game closes it with its windows; the character window then leads to the connection window.
+    // "Iniciar juego en red" during a game closes it with its windows; the character window then leads
+    // to the connection window.
     QFETCH(QString, stage);
     TestGame g;
     MDITribulon &m = g.mdi();

@@ -38,7 +38,8 @@ private:
 
 void TestQuestion::contents()
 {
-    // The question window: caption, place and size, the question and its four answers in some order (one the right one), the bar at 0, the figure.
+    // The question window: caption, place and size, the question and its four answers in some order
+    // (one the right one), the bar at 0, the figure.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmPregunta *q = openQuestion(g, 8);
@@ -95,7 +96,8 @@ void TestQuestion::countdownToTimeOut_data()
 
 void TestQuestion::countdownToTimeOut()
 {
-    // The bar fills in 100 ticks of 50 ms; at the 101st the time is up: "Tiempo!!!!!!!!!!!" once, the value off after OK, the board back.
+    // The bar fills in 100 ticks of 50 ms; at the 101st the time is up: "Tiempo!!!!!!!!!!!" once, the
+    // value off after OK, the board back.
     QFETCH(int, k);
     QFETCH(QString, score);
     TestGame g;
@@ -165,7 +167,8 @@ void TestQuestion::answerBeforeTheTimeOut_data()
 
 void TestQuestion::answerBeforeTheTimeOut()
 {
-    // An answer before the 101st tick is scored, stops the clock and the figure and disables the window; no time-out follows.
+    // An answer before the 101st tick is scored, stops the clock and the figure and disables the
+    // window; no time-out follows.
     QFETCH(int, ticks);
     QFETCH(bool, right);
     TestGame g;
@@ -210,7 +213,8 @@ void TestQuestion::skeletonFramesByIdentity()
 
 void TestQuestion::figureKeepsItsOwnCount()
 {
-    // The figure keeps its own count: whatever picture is on show, the next tick shows the frame after the last it showed.
+    // The figure keeps its own count: whatever picture is on show, the next tick shows the frame after
+    // the last it showed.
     TestGame g;
     frmPregunta *q = openQuestion(g, 0);
     QVERIFY(q);

@@ -24,18 +24,11 @@ void TestPty::setUpAndWholeGame()
     QtSerialPorts side0(pty.end(0), QString()), side1(pty.end(1), QString());
     TwoPlayers p(side0, side1);
     QVERIFY(p.connect(0));
-    QVERIFY(p.sesion(0)->esMaestro() && !p.sesion(1)->esMaestro());
-    for (int k = 0; k < 30; ++k)
-        QCOMPARE(p.partida(1)->tablero().preguntas[size_t(k)].clave, p.partida(0)->tablero().preguntas[size_t(k)].clave);
-    QCOMPARE(p.board(1)->txtNombre[1]->text(), QStringLiteral("Ana_____"));
-    QCOMPARE(p.board(0)->txtNombre[1]->text(), QStringLiteral("Bruno"));
-
+    const QString apart = p.sameGameOnBoth(0);
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
     int totals[2];
     const QString fault = p.playWholeGame(totals);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    QCOMPARE(p.finalWindow(0)->lblPuntaje->text(), p.finalWindow(1)->lblPuntaje->text());
-    QCOMPARE(p.partida(0)->total(0), totals[0]);
-    QCOMPARE(p.partida(1)->total(0), totals[1]);
 }
 
 void TestPty::missingDevice()

@@ -67,20 +67,13 @@ void TestRed::setUpAndWholeGame()
     Computer a(port), b(port);
     TwoPlayers p(a.all, b.all, 11, 22, kRedLocal);
     QVERIFY(p.connect(first));
-    QVERIFY(p.sesion(first)->esMaestro() && !p.sesion(1 - first)->esMaestro());
+    const QString apart = p.sameGameOnBoth(first);
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
     QCOMPARE(p.game(first).dialogs.texts(), QStringList{QStringLiteral("Se estableció la comunicación")});
     QVERIFY(p.game(1 - first).dialogs.messages.empty());
-    for (int k = 0; k < 30; ++k)
-        QCOMPARE(p.partida(1)->tablero().preguntas[size_t(k)].clave, p.partida(0)->tablero().preguntas[size_t(k)].clave);
-    QCOMPARE(p.board(0)->txtNombre[1]->text(), QStringLiteral("Bruno"));
-    QCOMPARE(p.board(1)->txtNombre[1]->text(), QStringLiteral("Ana_____"));
-
     int totals[2];
     const QString fault = p.playWholeGame(totals);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    QCOMPARE(p.finalWindow(0)->lblPuntaje->text(), p.finalWindow(1)->lblPuntaje->text());
-    QCOMPARE(p.partida(0)->total(0), totals[0]);
-    QCOMPARE(p.partida(1)->total(0), totals[1]);
     // The game is over: the other computer leaving is no news.
     const size_t before = p.game(0).dialogs.messages.size();
     p.mdi(1).mnuJuegoIniciar->trigger();
@@ -159,7 +152,6 @@ void TestRed::strangersThenAWholeGame()
     int totals[2];
     const QString fault = p.playWholeGame(totals);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    QCOMPARE(p.finalWindow(0)->lblPuntaje->text(), p.finalWindow(1)->lblPuntaje->text());
 }
 
 void TestRed::leavingClosesEverything()

@@ -63,9 +63,7 @@ private:
 };
 
 struct Computer {
-    QTemporaryDir dir;
-    GameDatabase db;
-    std::unique_ptr<TablasDelJuego> tablas;
+    CopiedDatabase copia;
     Random random;
     SystemClock clock;
     QtSerialPorts ports;
@@ -78,13 +76,7 @@ struct Computer {
         , ports(device, QString())
         , jugador(perfil)
     {
-        const QString path = dir.filePath(QStringLiteral("Juego.db"));
-        copyBuiltDatabase(path);
-        QString error;
-        if (!db.open(path, &error))
-            qFatal("%s", qPrintable(error));
-        tablas = std::make_unique<TablasDelJuego>(db, [](const QString &e) { qFatal("%s", qPrintable(e)); });
-        s = std::make_unique<SesionRed>(jugador, *tablas, &ports, random, clock);
+        s = std::make_unique<SesionRed>(jugador, *copia.tablas, &ports, random, clock);
         QObject::connect(s.get(), &SesionRed::fallo, s.get(), [this](const QString &m) { told << m; });
     }
     Partida &p() { return *s->partida(); }

@@ -26,9 +26,8 @@ namespace {
 // One computer: its own copy of the database, its random generator, its player and its
 // session; what the session and its match signal is written down in order.
 struct Lado {
-    QTemporaryDir dir;
-    GameDatabase db;
-    std::unique_ptr<TablasDelJuego> tablas;
+    CopiedDatabase copia;
+    TablasDelJuego &tablas = *copia.tablas;
     Random random;
     JugadorLocal jugador;
     std::unique_ptr<SesionRed> s;
@@ -38,13 +37,7 @@ struct Lado {
         : random(seed)
         , jugador(perfil)
     {
-        const QString path = dir.filePath(QStringLiteral("Juego.db"));
-        copyBuiltDatabase(path);
-        QString error;
-        if (!db.open(path, &error))
-            qFatal("%s", qPrintable(error));
-        tablas = std::make_unique<TablasDelJuego>(db, [](const QString &e) { qFatal("%s", qPrintable(e)); });
-        s = std::make_unique<SesionRed>(jugador, *tablas, &line, random, clock);
+        s = std::make_unique<SesionRed>(jugador, tablas, &line, random, clock);
         SesionRed *x = s.get();
         QObject::connect(x, &SesionRed::maestro, x, [this] { log << QStringLiteral("maestro"); });
         QObject::connect(x, &SesionRed::preparado, x, [this] {
@@ -222,7 +215,7 @@ void TestSesion::setUp()
         QCOMPARE(b.clave, a.clave);
         QCOMPARE(b.pregunta, a.pregunta);
         QCOMPARE(b.respuestas, a.respuestas);
-        QVERIFY(p.lado[0]->tablas->hayPregunta(*a.clave));
+        QVERIFY(p.lado[0]->tablas.hayPregunta(*a.clave));
     }
     QCOMPARE(p.s(0).perfil().personaje, 6);
     QCOMPARE(p.s(1).perfil().personaje, 3);

@@ -22,21 +22,11 @@ namespace {
 
 // A copy of the game database with its rows, a seeded generator, a virtual clock.
 struct Mesa {
-    QTemporaryDir dir;
-    GameDatabase db;
-    std::unique_ptr<TablasDelJuego> tablas;
+    CopiedDatabase copia;
+    TablasDelJuego *tablas = copia.tablas.get();
     Random random{7};
     VirtualClock clock;
-
-    Mesa()
-    {
-        copyBuiltDatabase(path());
-        QString error;
-        if (!db.open(path(), &error))
-            qFatal("%s", qPrintable(error));
-        tablas = std::make_unique<TablasDelJuego>(db, [](const QString &e) { qFatal("%s", qPrintable(e)); });
-    }
-    QString path() const { return dir.filePath(QStringLiteral("Juego.db")); }
+    QString path() const { return copia.path(); }
 };
 
 // A board of texts only: question k asks "Pregunta k" and is answered "Bien k".
@@ -59,7 +49,7 @@ struct Solo {
     explicit Solo(int segundos = 5)
     {
         p = std::make_unique<Partida>(Partida::Reglas::unJugador(segundos), sortearTablero(*mesa.tablas, mesa.random),
-                                      std::vector<Jugador *>{&ana}, mesa.random, mesa.clock, mesa.tablas.get());
+                                      std::vector<Jugador *>{&ana}, mesa.random, mesa.clock, mesa.tablas);
         p->empezar(0);
     }
     int wrongSlot() const { return (p->abierta()->ranuraCorrecta + 1) % 4; }

@@ -25,3 +25,12 @@ void copyBuiltDatabase(const QString &path)
         qFatal("cannot copy the game database to %s", qPrintable(path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
+
+CopiedDatabase::CopiedDatabase()
+{
+    copyBuiltDatabase(path());
+    QString error;
+    if (!db.open(path(), &error))
+        qFatal("%s", qPrintable(error));
+    tablas = std::make_unique<TablasDelJuego>(db, [](const QString &e) { qFatal("%s", qPrintable(e)); });
+}

@@ -1,8 +1,12 @@
 #pragma once
 // The game as the build made it: its database and its reader of Access files.
+#include "data/GameDatabase.h"
 #include "data/JetImport.h"
+#include "data/TablasDelJuego.h"
 
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 
 // The game's reader of Access files, as built beside the game.
 jet::ReaderProgram mdbReader();
@@ -13,3 +17,12 @@ bool linkMdbReader(const QString &programFolder);
 QString builtDatabase();
 // Copies the built database to `path`.
 void copyBuiltDatabase(const QString &path);
+
+// A copy of the built database in a folder of its own, open, with its rows.
+struct CopiedDatabase {
+    CopiedDatabase();
+    QString path() const { return dir.filePath(QStringLiteral("Juego.db")); }
+    QTemporaryDir dir;
+    GameDatabase db;
+    std::unique_ptr<TablasDelJuego> tablas;
+};

@@ -253,5 +253,23 @@ QString TwoPlayers::playWholeGame(int totals[2])
     }
     if (!settle([this] { return finalWindow(0) && finalWindow(1); }))
         return QStringLiteral("no final window on both sides");
+    if (finalWindow(0)->lblPuntaje->text() != finalWindow(1)->lblPuntaje->text())
+        return QStringLiteral("the final windows differ: %1, %2")
+            .arg(finalWindow(0)->lblPuntaje->text(), finalWindow(1)->lblPuntaje->text());
+    for (int i = 0; i < 2; ++i)
+        if (partida(i)->total(0) != totals[i])
+            return QStringLiteral("game %1 ends with %2, not %3").arg(i).arg(partida(i)->total(0)).arg(totals[i]);
+    return {};
+}
+
+QString TwoPlayers::sameGameOnBoth(int first)
+{
+    if (!sesion(first)->esMaestro() || sesion(1 - first)->esMaestro())
+        return QStringLiteral("game %1 does not lead alone").arg(first);
+    for (int k = 0; k < 30; ++k)
+        if (partida(1)->tablero().preguntas[size_t(k)].clave != partida(0)->tablero().preguntas[size_t(k)].clave)
+            return QStringLiteral("button %1 holds different questions").arg(k);
+    if (board(0)->txtNombre[1]->text() != QStringLiteral("Bruno") || board(1)->txtNombre[1]->text() != QStringLiteral("Ana_____"))
+        return QStringLiteral("the names did not cross: %1, %2").arg(board(0)->txtNombre[1]->text(), board(1)->txtNombre[1]->text());
     return {};
 }

@@ -78,10 +78,14 @@ public:
     int chooser();
     // The first question button of game i that has not been played.
     int firstUnplayed(int i);
+    // After setUp(first): game `first` leads, both have the same board and each other's
+    // player (Ana of game 0 travels as "Ana_____"). Empty when so; otherwise what differs.
+    QString sameGameOnBoth(int first);
     // Thirty questions to both final windows, each the chooser's first unplayed one: the
     // other player wins every third buzzer race, every fourth answer is wrong, and each
-    // new total must reach the other side. `totals` gets both players' totals. Empty when
-    // all went well; otherwise what went wrong first.
+    // new total must reach the other side; both final windows then show the same winner's
+    // total, and each side its own. `totals` gets both players' totals. Empty when all went
+    // well; otherwise what went wrong first.
     QString playWholeGame(int totals[2]);
 
     // The slot of the right or of a wrong answer in player i's open question window, found

@@ -1,5 +1,6 @@
 #include "data/JetImport.h"
 #include "data/JetStream.h"
+#include "platform/Paths.h"
 
 #include <QDataStream>
 #include <QDate>
@@ -413,10 +414,13 @@ bool writeSqlite(const Database &db, const QString &sqlitePath, QString *error, 
             return false;
         }
     }
+    // Durably: a power cut leaves no name on an empty file.
+    paths::syncFile(partPath);
     if (!QFile::rename(partPath, target.absoluteFilePath()))
         return fail(QFileInfo::exists(sqlitePath) ? QStringLiteral("el archivo ya existe y no se sobrescribe")
                                                   : QStringLiteral("no se puede poner el archivo en su sitio"));
     part.release();
+    paths::syncFolder(target.absolutePath());
     return true;
 }
 

@@ -19,6 +19,7 @@ struct Computer {
     RedLocal red;
     TransportList all{&serial, &red};
     explicit Computer(quint16 port) : red(loopbackRed(port)) {}
+    explicit Computer(const RedLocalConfig &config) : red(config) {}
 };
 
 constexpr int kRedLocal = 3;  // its place in the list
@@ -35,6 +36,8 @@ private slots:
     void lostConnection();
     void strangersThenAWholeGame();
     void leavingClosesEverything();
+    void differentQuestionsAreToldOnBothComputers_data();
+    void differentQuestionsAreToldOnBothComputers();
 };
 
 void TestRed::listOffersRedLocal()
@@ -183,6 +186,48 @@ void TestRed::leavingClosesEverything()
     QVERIFY(!p.board(0));
     QVERIFY(!listening());
     QVERIFY(!answered());
+}
+
+void TestRed::differentQuestionsAreToldOnBothComputers_data()
+{
+    QTest::addColumn<bool>("given");  // the second computer is given the first one's address
+    QTest::newRow("found on the network") << false;
+    QTest::newRow("address given") << true;
+}
+
+void TestRed::differentQuestionsAreToldOnBothComputers()
+{
+    // Two computers whose databases carry different content versions: each player is told,
+    // naming both versions, before any board is drawn, and neither game goes on.
+    QFETCH(bool, given);
+    const quint16 port = freePort();
+    RedLocalConfig older = loopbackRed(port), newer = loopbackRed(port);
+    older.contenido = 1;
+    newer.contenido = 2;
+    if (given)
+        newer.otro = QStringLiteral("127.0.0.1");
+    Computer a(older), b(newer);
+    TwoPlayers p(a.all, b.all, 14, 15, kRedLocal);
+    QVERIFY(p.openConnection(0, 1, QStringLiteral("Ana")) && p.openConnection(1, 4, QStringLiteral("Bruno")));
+    QVERIFY(p.pickPort(0, kRedLocal));
+    QVERIFY(p.settle([&] { return p.sesion(0)->transporte() && p.sesion(0)->transporte()->isOpen(); }));
+    QVERIFY(p.pickPort(1, kRedLocal));
+    QVERIFY(p.settle([&] { return !p.game(0).dialogs.messages.empty() && !p.game(1).dialogs.messages.empty(); }));
+    QTest::qWait(200);
+    const QString told0 = QStringLiteral("Los dos equipos tienen preguntas distintas: este equipo tiene la versión 1 de las "
+                                         "preguntas del juego y el otro equipo la versión 2. Para jugar en red, los dos deben "
+                                         "tener la misma versión del juego (el mismo archivo Juego.db).");
+    QCOMPARE(p.game(0).dialogs.texts(), QStringList{told0});
+    QCOMPARE(p.game(1).dialogs.texts(), QStringList{RedLocal::versionesDistintas(2, 1)});
+    // The waiting computer's set-up is cancelled; the other one never connected: its
+    // connection window says so, and only Cancel is left.
+    QVERIFY(!p.board(0));
+    QVERIFY(!p.mdi(0).find<frmEspera>());
+    frmEspera *e = p.mdi(1).find<frmEspera>();
+    QVERIFY(e);
+    QCOMPARE(e->lblMensaje->text(), QStringLiteral("No se pudo establecer conexión"));
+    QVERIFY(p.board(1));
+    QVERIFY(p.board(1)->txtNombre[1]->text().isEmpty());
 }
 
 QTEST_MAIN(TestRed)

@@ -269,7 +269,7 @@ void TestMainWindow::helpWindow()
     QCOMPARE(h->position(), QPoint(0, 0));
     const QString text = frmAyuda::helpText();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 14);
+    QCOMPARE(lines.size(), 15);
     QCOMPARE(lines[0], QStringLiteral("TRIBULON!"));
     QVERIFY(lines[1].isEmpty() && lines[7].isEmpty());
     QCOMPARE(lines[3], QStringLiteral("Windows 98, ME, XP (recomendado)"));
@@ -280,6 +280,12 @@ void TestMainWindow::helpWindow()
                                               "el que seleccionara.")));
     // What happens after a damaged message on the line.
     QVERIFY(lines[13].contains(QStringLiteral("avisa a los dos jugadores que la comunicación falló")));
+    // What the two computers check of each other's questions, over each way of joining them.
+    QCOMPARE(lines[14], QStringLiteral("Las dos computadoras deben tener la misma versión de las preguntas del juego, porque "
+                                       "entre ellas sólo viajan números de categoría y de pregunta. Por la red local, antes de "
+                                       "empezar, el juego compara las dos versiones y, si son distintas, lo dice en las dos "
+                                       "computadoras. Por el cable serie no se pueden comparar: el juego sólo comprueba que "
+                                       "cada número que recibe exista en su propia base de datos."));
     QVERIFY(!text.endsWith(QStringLiteral("\r\n")));
     QCOMPARE(h->txtAyuda->toPlainText(), lines.join(QLatin1Char('\n')));
     QCOMPARE(h->txtAyuda->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

@@ -1,7 +1,7 @@
 #pragma once
 // A player of a match, wherever it sits: at this computer, playing with the mouse and the
-// keys, or at the other computer, whose moves come over the line (later also one of a
-// group with a buzzer each). Its moves are signals; the match it sits at carries them out
+// keys, or at the other computer, whose moves come over the line, or one of a group at
+// one computer with a buzzer each. Its moves are signals; the match it sits at carries them out
 // when the rules allow them, and refuses them otherwise. What the match does, every player
 // learns from the match's own signals.
 #include "model/Perfil.h"
@@ -19,6 +19,8 @@ signals:
     void elige(int k);
     // Presses its buzzer.
     void pulsa();
+    // Pressed its buzzer at `sello` (the match clock's time, see Clock::now()).
+    void pulsaEn(qint64 sello);
     // Picks the answer in slot `ranura` (0 to 3) of the question as this computer shows it.
     void contesta(int ranura);
     // Has answered at another computer, whose slots are its own: only whether the answer
@@ -37,6 +39,7 @@ public:
 
     void elegir(int k) { emit elige(k); }
     void pulsar() { emit pulsa(); }
+    void pulsarEn(qint64 sello) { emit pulsaEn(sello); }
     void contestar(int ranura) { emit contesta(ranura); }
     void terminar() { emit listo(); }
 

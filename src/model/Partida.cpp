@@ -28,6 +28,19 @@ Partida::Reglas Partida::Reglas::dosEquipos(bool esteDirige)
     return r;
 }
 
+Partida::Reglas Partida::Reglas::enGrupo(int jugadores)
+{
+    Reglas r;
+    r.jugadores = std::clamp(jugadores, kMinGrupo, kMaxGrupo);
+    r.ticksParaContestar = 5 * kTicksPorSegundo;
+    r.contesta = Contesta::PrimeroEnElTimbre;
+    r.timbresConSello = true;
+    r.ticksParaPulsar = 5 * kTicksPorSegundo;
+    r.ticksSinRespuesta = 3 * kTicksPorSegundo;
+    r.cuadroDeHonor = false;
+    return r;
+}
+
 Partida::Partida(Reglas reglas, Tablero tablero, std::vector<Jugador *> sentados, Random &random, Clock &clock,
                  TablasDelJuego *tablas, QObject *parent)
     : QObject(parent)
@@ -35,6 +48,7 @@ Partida::Partida(Reglas reglas, Tablero tablero, std::vector<Jugador *> sentados
     , m_tablero(std::move(tablero))
     , m_jugadores(std::move(sentados))
     , m_random(random)
+    , m_clock(clock)
     , m_tablas(tablas)
     , m_reloj(clock.newTimer())
     , m_totales(m_jugadores.size(), 0)
@@ -44,6 +58,7 @@ Partida::Partida(Reglas reglas, Tablero tablero, std::vector<Jugador *> sentados
         Jugador *j = m_jugadores[size_t(i)];
         connect(j, &Jugador::elige, this, [this, i](int k) { elegir(i, k); });
         connect(j, &Jugador::pulsa, this, [this, i] { pulsar(i); });
+        connect(j, &Jugador::pulsaEn, this, [this, i](qint64 sello) { pulsar(i, sello); });
         connect(j, &Jugador::contesta, this, [this, i](int ranura) { contestar(i, ranura); });
         connect(j, &Jugador::respondio, this, [this, i](bool correcta) { anotarRespuesta(i, correcta); });
         connect(j, &Jugador::listo, this, [this, i] { terminar(i); });
@@ -66,9 +81,41 @@ int Partida::ganador() const
 {
     if (jugadores() < 2)
         return 0;
+    if (jugadores() > 2) {
+        const std::vector<int> p = puestos();
+        return int(std::find(p.begin(), p.end(), 1) - p.begin());
+    }
     if (total(0) != total(1))
         return total(0) > total(1) ? 0 : 1;
     return m_reglas.alEmpatar;
+}
+
+std::vector<int> Partida::puestos() const
+{
+    std::vector<int> p(m_totales.size(), 1);
+    for (size_t i = 0; i < m_totales.size(); ++i)
+        for (int t : m_totales)
+            p[i] += t > m_totales[i] ? 1 : 0;
+    return p;
+}
+
+int Partida::empezarAlAzar()
+{
+    const int jugador = m_random.draw(jugadores()) - 1;
+    empezar(jugador);
+    return jugador;
+}
+
+void Partida::armarTimbres()
+{
+    if (m_fase != Fase::Pregunta || !m_reglas.timbresConSello || m_abierta->vivos)
+        return;
+    PreguntaAbierta &a = *m_abierta;
+    a.vivos = true;
+    a.armadosEn = a.vivosDesde = m_clock.now();
+    a.ticks = 0;
+    if (m_reglas.ticksParaPulsar > 0)
+        m_reloj->startRepeating(kTickMs);
 }
 
 void Partida::empezar(int jugador)
@@ -106,9 +153,12 @@ bool Partida::elegir(int jugador, int k)
     }
     if (m_reglas.contesta == Reglas::Contesta::QuienElige)
         a.timbre = jugador;
+    a.bloqueados.assign(size_t(jugadores()), false);
+    a.fuera.assign(size_t(jugadores()), false);
     m_abierta = a;
     m_fase = Fase::Pregunta;
-    if (m_reglas.ticksParaContestar > 0)
+    // A group's clock starts once the buzzers are live.
+    if (m_reglas.ticksParaContestar > 0 && !m_reglas.timbresConSello)
         m_reloj->startRepeating(kTickMs);
     emit preguntaAbierta(k);
     return true;
@@ -116,6 +166,33 @@ bool Partida::elegir(int jugador, int k)
 
 bool Partida::pulsar(int jugador)
 {
+    return pulsar(jugador, m_clock.now());
+}
+
+bool Partida::pulsar(int jugador, qint64 sello)
+{
+    if (m_reglas.timbresConSello && m_fase == Fase::Pregunta && jugador >= 0 && jugador < jugadores()) {
+        PreguntaAbierta &a = *m_abierta;
+        const size_t j = size_t(jugador);
+        if (a.bloqueados[j] || a.fuera[j])
+            return false;
+        if (!a.vivos || sello < a.armadosEn) {
+            a.bloqueados[j] = true;
+            emit bloqueado(jugador);
+            return false;
+        }
+        if (sello < a.vivosDesde)
+            return false;  // pressed while another was answering
+        if (a.timbre >= 0 && (a.timbre == jugador || sello > a.sello || (sello == a.sello && jugador > a.timbre)))
+            return false;
+        // The earliest press: the player answers from now on, within its time.
+        a.timbre = jugador;
+        a.sello = sello;
+        a.ticks = 0;
+        m_reloj->startRepeating(kTickMs);
+        emit timbre(jugador);
+        return true;
+    }
     if (m_fase != Fase::Pregunta || m_reglas.contesta != Reglas::Contesta::PrimeroEnElTimbre || jugador < 0
         || jugador >= jugadores())
         return false;
@@ -144,15 +221,78 @@ bool Partida::responder(int jugador, bool correcta)
     if (m_fase != Fase::Pregunta || m_abierta->timbre != jugador)
         return false;
     m_reloj->stop();
-    m_abierta->correcta = correcta;
     m_totales[size_t(jugador)] += correcta ? m_abierta->valor : -m_abierta->valor;
+    if (m_reglas.timbresConSello && !correcta) {
+        emit respuesta(jugador, false);
+        fallarEnGrupo(jugador);
+        return true;
+    }
+    m_abierta->correcta = correcta;
     m_fase = Fase::Contestada;
     emit respuesta(jugador, correcta);
     return true;
 }
 
+void Partida::fallarEnGrupo(int jugador)
+{
+    PreguntaAbierta &a = *m_abierta;
+    a.fuera[size_t(jugador)] = true;
+    a.timbre = -1;
+    a.sello = 0;
+    a.ticks = 0;
+    bool quedan = false;
+    for (int i = 0; i < jugadores(); ++i)
+        quedan = quedan || (!a.fuera[size_t(i)] && !a.bloqueados[size_t(i)]);
+    if (quedan && m_reglas.ticksParaPulsar > 0) {
+        // The others may press again, from now on.
+        a.vivosDesde = m_clock.now();
+        m_reloj->startRepeating(kTickMs);
+        emit rebote();
+        return;
+    }
+    a.correcta = false;
+    m_fase = Fase::Contestada;
+    m_reloj->startRepeating(kTickMs);
+    emit sinRespuesta();
+}
+
 void Partida::tick()
 {
+    if (m_reglas.timbresConSello && m_abierta && (m_fase == Fase::Pregunta || m_fase == Fase::Contestada)) {
+        PreguntaAbierta &a = *m_abierta;
+        ++a.ticks;
+        if (m_fase == Fase::Contestada) {
+            // The right answer on show after nobody answered it; a right answer waits for
+            // its player instead.
+            if (a.timbre >= 0 || a.ticks > m_reglas.ticksSinRespuesta) {
+                m_reloj->stop();
+                if (a.timbre < 0)
+                    cerrar(-1, false);
+            }
+            return;
+        }
+        const int limite = a.timbre >= 0 ? m_reglas.ticksParaContestar : m_reglas.ticksParaPulsar;
+        if (a.ticks <= limite) {
+            emit reloj(a.ticks);
+            return;
+        }
+        m_reloj->stop();
+        if (a.timbre < 0) {
+            // Nobody pressed in time: it costs nobody anything.
+            a.correcta = false;
+            a.ticks = 0;
+            m_fase = Fase::Contestada;
+            m_reloj->startRepeating(kTickMs);
+            emit sinRespuesta();
+            return;
+        }
+        // The winner's time is up: a wrong answer.
+        const int j = a.timbre;
+        m_totales[size_t(j)] -= a.valor;
+        emit tiempoAgotado(j);
+        fallarEnGrupo(j);
+        return;
+    }
     if (m_fase != Fase::Pregunta || m_reglas.ticksParaContestar <= 0) {
         m_reloj->stop();
         return;
@@ -174,15 +314,20 @@ void Partida::tick()
 
 bool Partida::terminar(int jugador)
 {
-    if (m_fase != Fase::Contestada || m_abierta->timbre != jugador)
+    if (jugador < 0 || m_fase != Fase::Contestada || m_abierta->timbre != jugador)
         return false;
-    const bool correcta = *m_abierta->correcta;
+    cerrar(jugador, *m_abierta->correcta);
+    return true;
+}
+
+void Partida::cerrar(int jugador, bool correcta)
+{
     const int eligio = m_abierta->eligio;
     m_abierta.reset();
     if (correcta)
         m_quienElige = jugador;
     else
-        m_quienElige = jugadores() == 2 ? 1 - jugador : eligio;
+        m_quienElige = jugadores() == 2 && !m_reglas.timbresConSello ? 1 - jugador : eligio;
     const bool ultima = jugadas() == kPreguntas;
     m_fase = ultima ? Fase::Terminada : Fase::Eligiendo;
     if (ultima)
@@ -190,7 +335,6 @@ bool Partida::terminar(int jugador)
     emit preguntaCerrada(jugador, correcta);
     if (ultima)
         emit finDelJuego();
-    return true;
 }
 
 void Partida::interrumpir()

@@ -13,9 +13,14 @@
 // it to the other player (alone, the player chooses again).
 //
 // Configurations: the single-player game (one player, five seconds to answer, the honour
-// roll) and the two-player game on two computers (this computer's player is player 0, the
+// roll), the two-player game on two computers (this computer's player is player 0, the
 // other computer's player 1; no clock; the first to press answers; presses that crossed on
-// the line go to the player of the computer that leads).
+// the line go to the player of the computer that leads) and the group game (two to eight
+// players at one computer, a buzzer each: the buzzers go live once the question and its
+// answers are on the screen and a press before that locks its player out of the question;
+// the earliest press by its time stamp answers within five seconds; after a wrong answer
+// the others may press again for five seconds; when nobody answers right the right answer
+// stays on show for three seconds and the chooser chooses again; no honour roll).
 #include "model/Jugador.h"
 #include "model/Tablero.h"
 
@@ -53,13 +58,27 @@ public:
         int alEmpatar = 0;
         // The final total goes to the honour roll.
         bool cuadroDeHonor = false;
+        // The group's buzzers: presses count once armarTimbres() says the question is on
+        // the screen (a press before locks its player out of the question); the earliest
+        // time stamp wins, equal stamps go to the lower player number, and an earlier
+        // press handled later takes the buzzer from a player who has not answered yet.
+        bool timbresConSello = false;
+        // Ticks to press once the buzzers are live, and again after a wrong answer, when
+        // the others may press again (0: no limit, and a wrong answer closes the question).
+        int ticksParaPulsar = 0;
+        // Ticks the right answer stays on show when nobody answered it right.
+        int ticksSinRespuesta = 0;
 
         // One player, `segundos` to answer each question, the honour roll.
         static Reglas unJugador(int segundos = 5);
         // Player 0 at this computer, player 1 at the other one; `esteDirige` when this
         // computer leads the game. On equal totals the other computer's player wins.
         static Reglas dosEquipos(bool esteDirige);
+        // `jugadores` (2 to 8) at one computer, a buzzer each.
+        static Reglas enGrupo(int jugadores);
     };
+    static constexpr int kMinGrupo = 2;
+    static constexpr int kMaxGrupo = 8;
 
     enum class Fase { Preparada, Eligiendo, Pregunta, Contestada, Terminada, Interrumpida };
 
@@ -71,7 +90,17 @@ public:
         std::array<QString, 4> respuestas;  // in the slots this computer shows them in
         int ranuraCorrecta = 0;
         int timbre = -1;  // the player with the right to answer; -1 while nobody has it
-        int ticks = 0;    // of its clock, since it opened
+        int ticks = 0;    // of its clock, since it opened (in a group: since the last change)
+        // The group's buzzers: live since `armadosEn` (clock time), open to presses since
+        // `vivosDesde` (the last wrong answer), the stamp of the press that holds the
+        // buzzer, the players locked out (pressed too early) and those out after a wrong
+        // answer.
+        bool vivos = false;
+        qint64 armadosEn = 0;
+        qint64 vivosDesde = 0;
+        qint64 sello = 0;
+        std::vector<bool> bloqueados;
+        std::vector<bool> fuera;
         std::optional<bool> correcta;  // once answered (the time running out: false)
         bool sinTiempo = false;
     };
@@ -96,6 +125,9 @@ public:
     const std::optional<PreguntaAbierta> &abierta() const { return m_abierta; }
     // The player the final window shows.
     int ganador() const;
+    // Each player's place by total: 1 for the highest; equal totals share a place and
+    // the next place counts them all (1, 1, 3).
+    std::vector<int> puestos() const;
     // What became of the final total and the honour roll; `errorDelCuadro` holds the
     // database's words when it failed.
     Entrada entradaAlCuadro() const { return m_entrada; }
@@ -103,9 +135,15 @@ public:
 
     // The board is on the screen: `jugador` chooses first.
     void empezar(int jugador);
+    // The board is on the screen: the player who chooses first is drawn; returns that one.
+    int empezarAlAzar();
+    // The group's question and its answers are on the screen: the buzzers are live.
+    void armarTimbres();
     // The moves. Each returns whether the rules allowed it; a refused move changes nothing.
     bool elegir(int jugador, int k);
     bool pulsar(int jugador);
+    // A press made at `sello` (clock time).
+    bool pulsar(int jugador, qint64 sello);
     bool contestar(int jugador, int ranura);
     bool anotarRespuesta(int jugador, bool correcta);
     bool terminar(int jugador);
@@ -125,19 +163,30 @@ signals:
     void respuesta(int jugador, bool correcta);
     // The time ran out: it costs `jugador` the question's value, as a wrong answer does.
     void tiempoAgotado(int jugador);
-    // The question `jugador` answered is over; after a right answer that player chooses.
+    // A group's player pressed before the buzzers were live: out of this question.
+    void bloqueado(int jugador);
+    // After a wrong answer in a group the others may press again.
+    void rebote();
+    // Nobody answered the group's question right (nobody pressed, or everybody who could
+    // answered wrong): the right answer is on show until the question closes.
+    void sinRespuesta();
+    // The question `jugador` answered is over; after a right answer that player chooses
+    // (jugador -1: nobody answered it right; the chooser chooses again).
     void preguntaCerrada(int jugador, bool correcta);
     // All thirty questions have been played (the honour roll has been written).
     void finDelJuego();
 
 private:
     bool responder(int jugador, bool correcta);
+    void fallarEnGrupo(int jugador);
+    void cerrar(int jugador, bool correcta);
     void entrarAlCuadro();
 
     Reglas m_reglas;
     Tablero m_tablero;
     std::vector<Jugador *> m_jugadores;
     Random &m_random;
+    Clock &m_clock;
     TablasDelJuego *m_tablas;
     std::unique_ptr<Timer> m_reloj;
     std::vector<int> m_totales;

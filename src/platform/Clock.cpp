@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <QTimer>
+#include <chrono>
 
 namespace {
 
@@ -30,4 +31,10 @@ private:
 std::unique_ptr<Timer> SystemClock::newTimer()
 {
     return std::make_unique<QtTimer>();
+}
+
+qint64 SystemClock::steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

@@ -24,10 +24,16 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::unique_ptr<Timer> newTimer() = 0;
+    // Milliseconds on a steady count that never goes back: the time stamps of the buzzers'
+    // presses are on the same count.
+    virtual qint64 now() const = 0;
 };
 
-// The program's clock: QTimer, precise.
+// The program's clock: QTimer, precise; the time of the system's monotonic clock
+// (steadyMs()).
 class SystemClock : public Clock {
 public:
     std::unique_ptr<Timer> newTimer() override;
+    qint64 now() const override { return steadyMs(); }
+    static qint64 steadyMs();
 };

@@ -2,6 +2,7 @@
 // roll) and the two-computer one (the buzzer and its tie rule, the turn, the winner), on
 // boards drawn from a real copy of the game database or made of texts alone.
 #include "support/BuiltGame.h"
+#include "support/TableroDeTextos.h"
 #include "support/VirtualClock.h"
 
 #include "data/GameDatabase.h"
@@ -28,19 +29,6 @@ struct Mesa {
     VirtualClock clock;
     QString path() const { return copia.path(); }
 };
-
-// A board of texts only: question k asks "Pregunta k" and is answered "Bien k".
-Tablero tableroDeTextos()
-{
-    Tablero t;
-    for (int c = 0; c < 6; ++c)
-        t.categorias[size_t(c)] = {std::nullopt, QStringLiteral("Categoría %1").arg(c)};
-    for (int k = 0; k < 30; ++k)
-        t.preguntas[size_t(k)] = {std::nullopt, QStringLiteral("Pregunta %1").arg(k),
-                                  {QStringLiteral("Bien %1").arg(k), QStringLiteral("Mal a"), QStringLiteral("Mal b"),
-                                   QStringLiteral("Mal c")}};
-    return t;
-}
 
 struct Solo {
     Mesa mesa;

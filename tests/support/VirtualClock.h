@@ -12,7 +12,7 @@ public:
     std::unique_ptr<Timer> newTimer() override;
 
     // Milliseconds since the clock was made.
-    qint64 now() const { return m_now; }
+    qint64 now() const override { return m_now; }
     // Moves the clock on by `ms`, timing out every timer due on the way, in order (a
     // timer started by another's time-out counts from that moment).
     void advance(qint64 ms);

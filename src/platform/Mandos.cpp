@@ -1,0 +1,225 @@
+#include "platform/Mandos.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+namespace {
+
+#define TRIBULON_JOY_FUNCTIONS(F) \
+    F(SDL_SetHint) F(SDL_InitSubSystem) F(SDL_QuitSubSystem) F(SDL_GetError) F(SDL_GetTicks64) \
+    F(SDL_JoystickUpdate) F(SDL_PeepEvents) F(SDL_JoystickOpen) F(SDL_JoystickClose) \
+    F(SDL_JoystickInstanceID) F(SDL_JoystickName) F(SDL_JoystickNumButtons) F(SDL_JoystickFromInstanceID) \
+    F(SDL_JoystickEventState) F(SDL_FlushEvents)
+
+struct SdlJoy {
+#define TRIBULON_JOY_POINTER(name) decltype(&::name) name = nullptr;
+    TRIBULON_JOY_FUNCTIONS(TRIBULON_JOY_POINTER)
+#undef TRIBULON_JOY_POINTER
+    QString problem;
+};
+
+const SdlJoy &sdlJoy()
+{
+    static const SdlJoy library = [] {
+        SdlJoy l;
+        void *sdl = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!sdl) {
+            l.problem = QString::fromLocal8Bit(::dlerror());
+            return l;
+        }
+        auto find = [&](auto &pointer, const char *name) {
+            void *symbol = ::dlsym(sdl, name);
+            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(symbol);
+            if (!symbol)
+                l.problem += QStringLiteral("falta %1 en SDL2; ").arg(QLatin1String(name));
+        };
+#define TRIBULON_JOY_FIND(name) find(l.name, #name);
+        TRIBULON_JOY_FUNCTIONS(TRIBULON_JOY_FIND)
+#undef TRIBULON_JOY_FIND
+        return l;
+    }();
+    return library;
+}
+#undef TRIBULON_JOY_FUNCTIONS
+
+// SDL's joystick events, taken from its queue without pumping the rest of it (the game has
+// no SDL window; the sound thread's SDL is audio alone).
+class SdlFuente : public FuenteDeMandos {
+public:
+    ~SdlFuente() override { cerrar(); }
+
+    bool abrir(QString *porque) override
+    {
+        if (m_abierta)
+            return true;
+        const SdlJoy &l = sdlJoy();
+        if (!l.problem.isEmpty()) {
+            *porque = l.problem;
+            return false;
+        }
+        m_api = &l;
+        m_api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        m_api->SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        if (m_api->SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+            *porque = QString::fromUtf8(m_api->SDL_GetError());
+            return false;
+        }
+        m_api->SDL_JoystickEventState(SDL_ENABLE);
+        // SDL's ticks and the game clock both count the system's monotonic time.
+        m_base = SystemClock::steadyMs() - qint64(m_api->SDL_GetTicks64());
+        m_abierta = true;
+        return true;
+    }
+
+    void cerrar() override
+    {
+        if (!m_abierta)
+            return;
+        for (auto &[id, joy] : m_abiertos)
+            m_api->SDL_JoystickClose(joy);
+        m_abiertos.clear();
+        m_api->SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
+        m_api->SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        m_abierta = false;
+    }
+
+    std::vector<EventoDeMando> leer() override
+    {
+        std::vector<EventoDeMando> out;
+        if (!m_abierta)
+            return out;
+        m_api->SDL_JoystickUpdate();
+        SDL_Event ev[32];
+        int n;
+        while ((n = m_api->SDL_PeepEvents(ev, 32, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED)) > 0) {
+            for (int i = 0; i < n; ++i)
+                tomar(ev[i], out);
+        }
+        return out;
+    }
+
+private:
+    void tomar(const SDL_Event &e, std::vector<EventoDeMando> &out)
+    {
+        EventoDeMando m;
+        switch (e.type) {
+        case SDL_JOYDEVICEADDED: {
+            SDL_Joystick *joy = m_api->SDL_JoystickOpen(e.jdevice.which);
+            if (!joy)
+                return;
+            const int id = int(m_api->SDL_JoystickInstanceID(joy));
+            if (m_abiertos.count(id)) {
+                m_api->SDL_JoystickClose(joy);  // already open: one handle each
+                return;
+            }
+            m_abiertos[id] = joy;
+            const char *name = m_api->SDL_JoystickName(joy);
+            m.tipo = EventoDeMando::Tipo::Conectado;
+            m.mando = id;
+            m.botones = m_api->SDL_JoystickNumButtons(joy);
+            m.nombre = name ? QString::fromUtf8(name) : QString();
+            break;
+        }
+        case SDL_JOYDEVICEREMOVED: {
+            const int id = int(e.jdevice.which);
+            auto it = m_abiertos.find(id);
+            if (it == m_abiertos.end())
+                return;
+            m_api->SDL_JoystickClose(it->second);
+            m_abiertos.erase(it);
+            m.tipo = EventoDeMando::Tipo::Desconectado;
+            m.mando = id;
+            break;
+        }
+        case SDL_JOYBUTTONDOWN:
+            m.tipo = EventoDeMando::Tipo::Boton;
+            m.mando = int(e.jbutton.which);
+            m.boton = e.jbutton.button;
+            m.sello = m_base + qint64(e.jbutton.timestamp);
+            break;
+        default:
+            return;
+        }
+        out.push_back(m);
+    }
+
+    const SdlJoy *m_api = nullptr;
+    bool m_abierta = false;
+    qint64 m_base = 0;
+    std::map<int, SDL_Joystick *> m_abiertos;
+};
+
+} // namespace
+
+std::unique_ptr<FuenteDeMandos> fuenteSdl()
+{
+    return std::make_unique<SdlFuente>();
+}
+
+Mandos::Mandos(std::unique_ptr<FuenteDeMandos> fuente, Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_fuente(std::move(fuente))
+    , m_timer(clock.newTimer())
+{
+    connect(m_timer.get(), &Timer::timeout, this, &Mandos::tmrMandos_Timer);
+}
+
+Mandos::~Mandos()
+{
+    cerrar();
+}
+
+bool Mandos::abrir()
+{
+    if (m_abierto)
+        return true;
+    m_problema.clear();
+    if (!m_fuente->abrir(&m_problema))
+        return false;
+    m_abierto = true;
+    m_timer->startRepeating(kLecturaMs);
+    return true;
+}
+
+void Mandos::cerrar()
+{
+    if (!m_abierto)
+        return;
+    m_timer->stop();
+    m_fuente->cerrar();
+    m_abierto = false;
+    m_conectados.clear();
+    m_nombres.clear();
+}
+
+QString Mandos::nombre(int mando) const
+{
+    auto it = m_nombres.find(mando);
+    return it == m_nombres.end() ? QString() : it->second;
+}
+
+void Mandos::tmrMandos_Timer()
+{
+    if (!m_abierto)
+        return;
+    for (const EventoDeMando &e : m_fuente->leer()) {
+        switch (e.tipo) {
+        case EventoDeMando::Tipo::Conectado:
+            m_conectados[e.mando] = e.botones;
+            m_nombres[e.mando] = e.nombre;
+            emit conectado(e.mando, e.nombre, e.botones);
+            break;
+        case EventoDeMando::Tipo::Desconectado:
+            m_conectados.erase(e.mando);
+            m_nombres.erase(e.mando);
+            emit desconectado(e.mando);
+            break;
+        case EventoDeMando::Tipo::Boton:
+            if (m_conectados.count(e.mando))
+                emit pulsado(e.mando, e.boton, e.sello);
+            break;
+        }
+        if (!m_abierto)
+            return;  // closed by whoever heard the event
+    }
+}

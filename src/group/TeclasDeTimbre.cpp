@@ -19,7 +19,9 @@ TeclasDeTimbre::~TeclasDeTimbre()
 
 bool TeclasDeTimbre::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
+    // A key reaches the program's window first, then the widget with the focus: the press is
+    // taken at the widget, which tells a text field from the rest.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *k = static_cast<QKeyEvent *>(event);
     if (!teclaDeTimbre(k->key()) || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))

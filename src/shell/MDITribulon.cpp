@@ -2,6 +2,7 @@
 
 #include "duo/ControladorRed.h"
 #include "game/Mesa.h"
+#include "group/ControladorGrupo.h"
 #include "model/Perfil.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
@@ -56,6 +57,9 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     mnuJuegoReiniciarJuego = item(mnuArchivo, "mnuJuegoReiniciarJuego", QStringLiteral("Reiniciar Juego"),
                                   &MDITribulon::mnuJuegoReiniciarJuego_Click);
     mnuJuegoRed = item(mnuArchivo, "mnuJuegoRed", QStringLiteral("Iniciar juego en red"), &MDITribulon::mnuJuegoRed_Click);
+    mnuJuegoGrupo = item(mnuArchivo, "mnuJuegoGrupo", QStringLiteral("Iniciar juego en grupo"), &MDITribulon::mnuJuegoGrupo_Click);
+    mnuJuegoTerminar = item(mnuArchivo, "mnuJuegoTerminar", QStringLiteral("Terminar juego"), &MDITribulon::mnuJuegoTerminar_Click);
+    mnuJuegoTerminar->setVisible(false);
     mnuArchivo->addSeparator()->setObjectName(QStringLiteral("mnuJuegoGuion"));
     mnuJuegoPuntajes = item(mnuArchivo, "mnuJuegoPuntajes", QStringLiteral("Puntajes mas altos"), &MDITribulon::mnuJuegoPuntajes_Click);
     mnuArchivo->addSeparator()->setObjectName(QStringLiteral("mnujuegoGuin2"));
@@ -83,6 +87,7 @@ MDITribulon::~MDITribulon()
     // The games go first, then the windows: they hold on to the tables and the sound system.
     delete m_sencillo.data();
     delete m_red.data();
+    delete m_grupo.data();
     delete m_area;
     m_area = nullptr;
 }
@@ -108,6 +113,13 @@ void MDITribulon::databaseError(const QString &message)
 ControladorSencillo *MDITribulon::juegoSencillo() const { return m_sencillo.data(); }
 
 ControladorRed *MDITribulon::juegoEnRed() const { return m_red.data(); }
+
+ControladorGrupo *MDITribulon::juegoEnGrupo() const { return m_grupo.data(); }
+
+Mesa MDITribulon::mesa()
+{
+    return Mesa{*m_ctx, dialogs(), *m_panels, *m_tablas, m_platform.random, m_clock, m_platform.transports, m_platform.quit};
+}
 
 void MDITribulon::mostrarPersonajes()
 {
@@ -156,8 +168,7 @@ void MDITribulon::personajeAceptado(const std::optional<FichaPersonaje> &persona
 
 void MDITribulon::personajeElegido(const Perfil &perfil)
 {
-    const Mesa mesa{*m_ctx, dialogs(), *m_panels, *m_tablas, m_platform.random, m_clock, m_platform.transports,
-                    m_platform.quit};
+    const Mesa mesa = this->mesa();
     if (m_bolRed) {
         cerrarJuegoEnRed();
         m_red = new ControladorRed(mesa, perfil, this);
@@ -197,6 +208,17 @@ void MDITribulon::cerrarJuegoEnRed()
     }
 }
 
+void MDITribulon::cerrarJuegoEnGrupo()
+{
+    mnuJuegoTerminar->setVisible(false);
+    if (ControladorGrupo *c = m_grupo.data()) {
+        m_grupo = nullptr;
+        c->disconnect(this);
+        c->abandonar();
+        c->deleteLater();
+    }
+}
+
 void MDITribulon::mostrarCuadroDeHonor()
 {
     GameContext &ctx = *m_ctx;
@@ -216,6 +238,7 @@ void MDITribulon::mnuJuegoIniciar_Click()
     mnuJuegoIniciar->setVisible(false);
     mostrarPersonajes();
     cerrarJuegoEnRed();
+    cerrarJuegoEnGrupo();
 }
 
 void MDITribulon::mnuJuegoRed_Click()
@@ -226,6 +249,31 @@ void MDITribulon::mnuJuegoRed_Click()
     mnuJuegoIniciar->setVisible(true);
     mostrarPersonajes();
     cerrarJuegoSencillo();
+    cerrarJuegoEnGrupo();
+}
+
+void MDITribulon::mnuJuegoGrupo_Click()
+{
+    CerrarPresentacion();
+    unload<frmPersonajes>();
+    cerrarJuegoSencillo();
+    cerrarJuegoEnRed();
+    cerrarJuegoEnGrupo();
+    mnuJuegoReiniciarJuego->setVisible(false);
+    mnuJuegoIniciar->setVisible(true);
+    mnuJuegoTerminar->setVisible(true);
+    const Mesa mesa = this->mesa();
+    m_grupo = new ControladorGrupo(mesa, fuenteSdl(), this);
+}
+
+void MDITribulon::mnuJuegoTerminar_Click()
+{
+    if (!m_grupo)
+        return;
+    if (dialogs().message(QStringLiteral("¿Desea terminar el juego en grupo?"), MsgIcon::Question, MsgButtons::YesNo)
+        != MsgResult::Yes)
+        return;
+    cerrarJuegoEnGrupo();
 }
 
 void MDITribulon::mnuJuegoReiniciarJuego_Click()

@@ -16,9 +16,11 @@
 #include <memory>
 #include <optional>
 
+class ControladorGrupo;
 class ControladorRed;
 class ControladorSencillo;
 class QAction;
+struct Mesa;
 class QMdiArea;
 class QStatusBar;
 class SoundPlayer;
@@ -36,6 +38,8 @@ public:
     QAction *mnuJuegoIniciar;
     QAction *mnuJuegoReiniciarJuego;
     QAction *mnuJuegoRed;
+    QAction *mnuJuegoGrupo;
+    QAction *mnuJuegoTerminar;
     QAction *mnuJuegoPuntajes;
     QAction *mnuJuegoSalir;
     QAction *mnuAyudaAyuda;
@@ -43,6 +47,9 @@ public:
 
     void mnuJuegoIniciar_Click();
     void mnuJuegoRed_Click();
+    void mnuJuegoGrupo_Click();
+    // Asks, and ends the group game.
+    void mnuJuegoTerminar_Click();
     void mnuJuegoReiniciarJuego_Click();
     void mnuJuegoPuntajes_Click();
     void mnuJuegoSalir_Click();
@@ -72,6 +79,7 @@ public:
     // The game being played of each mode; null when there is none.
     ControladorSencillo *juegoSencillo() const;
     ControladorRed *juegoEnRed() const;
+    ControladorGrupo *juegoEnGrupo() const;
 
     // The player has a character and a name: a new game of the chosen mode begins.
     void personajeElegido(const Perfil &perfil);
@@ -88,6 +96,9 @@ private:
     // Each game goes with its windows.
     void cerrarJuegoSencillo();
     void cerrarJuegoEnRed();
+    void cerrarJuegoEnGrupo();
+    // What a game's controller works with.
+    Mesa mesa();
     Dialogs &dialogs() const { return m_platform.dialogs; }
 
     Platform &m_platform;
@@ -106,4 +117,5 @@ private:
     bool m_aceptando = false;
     QPointer<ControladorSencillo> m_sencillo;
     QPointer<ControladorRed> m_red;
+    QPointer<ControladorGrupo> m_grupo;
 };

@@ -1,0 +1,414 @@
+#include "group/ControladorGrupo.h"
+
+#include "data/Media.h"
+#include "data/TablasDelJuego.h"
+#include "game/GameContext.h"
+#include "game/frmRespuesta.h"
+#include "group/frmFinalGrupo.h"
+#include "group/frmJuegoGrupo.h"
+#include "group/frmPreguntaGrupo.h"
+#include "group/frmUnirse.h"
+#include "platform/Sound.h"
+#include "platform/StatusPanels.h"
+
+#include <algorithm>
+#include <cstdio>
+
+ControladorGrupo::ControladorGrupo(const Mesa &mesa, std::unique_ptr<FuenteDeMandos> mandos, QObject *parent)
+    : QObject(parent)
+    , m_mesa(mesa)
+    , m_mandos(std::move(mandos), mesa.clock)
+    , m_sonido(mesa.ctx.newSoundPlayer())
+{
+    connect(&m_teclas, &TeclasDeTimbre::pulsada, this,
+            [this](int key, qint64 sello) { timbrePulsado(Timbre::deTecla(key), sello); });
+    connect(&m_mandos, &Mandos::pulsado, this,
+            [this](int mando, int boton, qint64 sello) { timbrePulsado(Timbre::deBoton(mando, boton), sello); });
+    connect(&m_mandos, &Mandos::conectado, this, &ControladorGrupo::mandoConectado);
+    connect(&m_mandos, &Mandos::desconectado, this, &ControladorGrupo::mandoDesconectado);
+
+    m_mesa.panels.setPanel(QStringLiteral("Estado"), QStringLiteral("Juego en grupo"));
+    m_mesa.panels.setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugadores: 0"));
+    m_mesa.panels.setPanel(QStringLiteral("Otros"), QStringLiteral("Pulse su botón para unirse"));
+    m_unirse = m_mesa.ctx.show<frmUnirse>();
+    connect(m_unirse, &frmUnirse::alta, this, &ControladorGrupo::alta);
+    connect(m_unirse, &frmUnirse::cancelada, this, &ControladorGrupo::cancelarAlta);
+    connect(m_unirse, &frmUnirse::empezar, this, &ControladorGrupo::empezarJuego);
+    if (!m_mandos.abrir()) {
+        // The keys still work; whoever looks into it finds why on standard error.
+        std::fprintf(stderr, "Tribulon: no se pueden leer los mandos: %s\n", qPrintable(m_mandos.problema()));
+        std::fflush(stderr);
+        m_unirse->avisar(QStringLiteral("No se pueden leer los mandos de juego: use el teclado."));
+    }
+}
+
+ControladorGrupo::~ControladorGrupo()
+{
+    abandonar();
+}
+
+void ControladorGrupo::abandonar()
+{
+    if (std::exchange(m_cerrado, true))
+        return;
+    if (m_tablero)
+        disconnect(m_tablero, nullptr, this, nullptr);
+    if (m_partida)
+        m_partida->interrumpir();
+    m_mandos.cerrar();
+    m_mesa.ctx.unload<frmRespuesta>();
+    m_mesa.ctx.unload<frmPreguntaGrupo>();
+    m_mesa.ctx.unload<frmFinalGrupo>();
+    m_mesa.ctx.unload<frmJuegoGrupo>();
+    m_mesa.ctx.unload<frmUnirse>();
+}
+
+// ---- Buzzers ----
+
+void ControladorGrupo::timbrePulsado(const Timbre &t, qint64 sello)
+{
+    if (m_cerrado)
+        return;
+    if (!m_partida) {
+        unirse(t);
+        return;
+    }
+    const int j = m_timbres.jugadorDe(t);
+    const bool pregunta = m_partida->fase() == Partida::Fase::Pregunta;
+    const int quien = pregunta ? m_partida->abierta()->timbre : -1;
+    if (quien >= 0 && (j < 0 || j == quien)) {
+        // The player who has the buzzer answers: 1 to 4, A to D, the first four buttons of a
+        // controller of its own.
+        const auto &mandos = m_mandos.conectados();
+        const int botones = !t.esTecla() && mandos.count(t.mando) ? mandos.at(t.mando) : 0;
+        const int ranura = m_timbres.respuesta(quien, t, botones);
+        if (ranura >= 0) {
+            m_jugadores[size_t(quien)]->contestar(ranura);
+            return;
+        }
+    }
+    if (j < 0) {
+        // A buzzer of nobody's: a player whose controller was pulled out takes it over.
+        if (m_timbres.tomar(t) >= 0)
+            refrescarPaneles();
+        return;
+    }
+    if (pregunta && j != quien)
+        m_jugadores[size_t(j)]->pulsarEn(sello);
+}
+
+// ---- Joining ----
+
+QString ControladorGrupo::textoDeTimbre(const Timbre &t) const
+{
+    auto it = m_numeroDeMando.find(t.mando);
+    return t.texto(it == m_numeroDeMando.end() ? 0 : it->second);
+}
+
+void ControladorGrupo::unirse(const Timbre &t)
+{
+    if (!m_unirse)
+        return;
+    if (m_unirse->eligiendo()) {
+        m_unirse->avisar(QStringLiteral("Un momento: el jugador %1 está eligiendo su personaje.").arg(m_timbres.jugadores()));
+        return;
+    }
+    const int dueno = m_timbres.jugadorDe(t);
+    switch (m_timbres.unir(t)) {
+    case Timbres::Alta::Unido:
+        m_unirse->avisar(QString());
+        m_unirse->pedirPersonaje(m_timbres.jugadores(), textoDeTimbre(t), personajesLibres());
+        break;
+    case Timbres::Alta::Ocupado: {
+        QString texto = textoDeTimbre(t);
+        texto[0] = texto[0].toUpper();
+        m_unirse->avisar(QStringLiteral("%1 ya es de %2: elija otra.").arg(texto, m_perfiles[size_t(dueno)].nombre));
+        break;
+    }
+    case Timbres::Alta::Lleno:
+        m_unirse->avisar(QStringLiteral("Ya hay ocho jugadores: no caben más."));
+        break;
+    case Timbres::Alta::NoVale:
+        break;
+    }
+}
+
+std::vector<FichaPersonaje> ControladorGrupo::personajesLibres() const
+{
+    std::vector<FichaPersonaje> libres;
+    for (const FichaPersonaje &f : m_mesa.tablas.personajes(24))
+        if (std::none_of(m_perfiles.begin(), m_perfiles.end(), [&](const Perfil &p) { return p.personaje == f.id; }))
+            libres.push_back(f);
+    return libres;
+}
+
+void ControladorGrupo::alta(int personaje, const QString &nombre)
+{
+    if (int(m_perfiles.size()) >= m_timbres.jugadores())
+        return;
+    m_perfiles.push_back(Perfil{personaje, nombre});
+    m_unirse->esperar();
+    listarJugadores();
+}
+
+void ControladorGrupo::cancelarAlta()
+{
+    if (int(m_perfiles.size()) < m_timbres.jugadores())
+        m_timbres.quitarUltimo();
+    m_unirse->esperar();
+    listarJugadores();
+}
+
+void ControladorGrupo::listarJugadores()
+{
+    if (!m_unirse)
+        return;
+    for (int i = 0; i < frmJuegoGrupo::kPaneles; ++i) {
+        if (i >= int(m_perfiles.size())) {
+            m_unirse->ponerJugador(i, QPixmap(), QString());
+            continue;
+        }
+        const Perfil &p = m_perfiles[size_t(i)];
+        const QString timbre = m_timbres.sinTimbre(i) ? QStringLiteral("mando desconectado: pulse una tecla")
+                                                      : textoDeTimbre(m_timbres.timbre(i));
+        m_unirse->ponerJugador(i, m_mesa.ctx.imlPersonajes().pic(p.personaje),
+                               QStringLiteral("%1. %2 (%3)").arg(i + 1).arg(p.nombre, timbre));
+    }
+    m_unirse->permitirEmpezar(m_perfiles.size() >= size_t(Partida::kMinGrupo));
+    m_mesa.panels.setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugadores: %1").arg(m_perfiles.size()));
+}
+
+// ---- Controllers ----
+
+void ControladorGrupo::mandoConectado(int mando)
+{
+    m_numeroDeMando[mando] = ++m_mandosVistos;
+}
+
+void ControladorGrupo::mandoDesconectado(int mando)
+{
+    if (m_timbres.desconectar(mando).empty())
+        return;
+    listarJugadores();
+    refrescarPaneles();
+}
+
+// ---- The match ----
+
+void ControladorGrupo::empezarJuego()
+{
+    if (m_partida || m_perfiles.size() < size_t(Partida::kMinGrupo) || (m_unirse && m_unirse->eligiendo()))
+        return;
+    m_mesa.ctx.unload<frmUnirse>();
+    jugarOtraVez();
+}
+
+void ControladorGrupo::jugarOtraVez()
+{
+    m_mesa.ctx.unload<frmFinalGrupo>();
+    m_mesa.ctx.unload<frmJuegoGrupo>();
+    m_partida.reset();
+    m_jugadores.clear();
+    std::vector<Jugador *> sentados;
+    for (const Perfil &p : m_perfiles) {
+        m_jugadores.push_back(std::make_unique<JugadorLocal>(p));
+        sentados.push_back(m_jugadores.back().get());
+    }
+    m_partida = std::make_unique<Partida>(Partida::Reglas::enGrupo(jugadores()), sortearTablero(m_mesa.tablas, m_mesa.random),
+                                          sentados, m_mesa.random, m_mesa.clock);
+    Partida *p = m_partida.get();
+    connect(p, &Partida::preguntaAbierta, this, &ControladorGrupo::abrirPregunta);
+    connect(p, &Partida::reloj, this, [this](int ticks) {
+        const Partida::Reglas &r = m_partida->reglas();
+        if (m_pregunta)
+            m_pregunta->avance(ticks, m_partida->abierta()->timbre >= 0 ? r.ticksParaContestar : r.ticksParaPulsar);
+    });
+    connect(p, &Partida::timbre, this, &ControladorGrupo::mostrarTimbre);
+    connect(p, &Partida::bloqueado, this, &ControladorGrupo::refrescarPaneles);
+    connect(p, &Partida::respuesta, this, &ControladorGrupo::mostrarRespuesta);
+    connect(p, &Partida::tiempoAgotado, this, &ControladorGrupo::mostrarTiempo);
+    connect(p, &Partida::rebote, this, &ControladorGrupo::mostrarRebote);
+    connect(p, &Partida::sinRespuesta, this, &ControladorGrupo::mostrarSinRespuesta);
+    connect(p, &Partida::preguntaCerrada, this, &ControladorGrupo::volverAlTablero);
+    connect(p, &Partida::finDelJuego, this, &ControladorGrupo::mostrarFinal);
+
+    m_tablero = m_mesa.ctx.show<frmJuegoGrupo>();
+    m_tablero->mostrar(p->tablero(), jugadores());
+    for (int j = 0; j < jugadores(); ++j)
+        m_tablero->ponerJugador(j, m_perfiles[size_t(j)].personaje, m_perfiles[size_t(j)].nombre);
+    connect(m_tablero, &BoardWindow::elegida, this, [this](int k) {
+        if (m_partida->fase() == Partida::Fase::Eligiendo)
+            m_jugadores[size_t(m_partida->quienElige())]->elegir(k);
+    });
+    connect(m_tablero, &BoardWindow::revelada, this, [this] {
+        m_partida->empezarAlAzar();
+        m_tablero->enfocarPrimera();
+        refrescarPaneles();
+    });
+    connect(m_tablero, &BoardWindow::cerrado, this, [this] {
+        m_partida->interrumpir();
+        m_mesa.ctx.unload<frmRespuesta>();
+        m_mesa.ctx.unload<frmPreguntaGrupo>();
+    });
+    m_mesa.panels.setPanel(QStringLiteral("Otros"), QStringLiteral("Juego en grupo"));
+    refrescarPaneles();
+}
+
+void ControladorGrupo::abrirPregunta(int k)
+{
+    const Partida::PreguntaAbierta &a = *m_partida->abierta();
+    m_tablero->setWindowEnabled(false);
+    m_tablero->vaciarPregunta(k);
+    m_pregunta = m_mesa.ctx.show<frmPreguntaGrupo>();
+    m_pregunta->mostrarEnGrupo(a.pregunta, a.respuestas);
+    m_pregunta->mostrarContesta(QPixmap(), QString());
+    m_pregunta->avance(0, m_partida->reglas().ticksParaPulsar);
+    connect(m_pregunta, &frmPreguntaGrupo::respuestasMostradas, this, [this] {
+        m_partida->armarTimbres();
+        if (m_pregunta)
+            m_pregunta->aviso(QStringLiteral("¡Pulse su botón!"));
+    });
+    // The mouse answers for the player who has the buzzer.
+    connect(m_pregunta, &QuestionWindow::respuestaElegida, this, [this](int ranura) {
+        const int quien = m_partida->abierta() ? m_partida->abierta()->timbre : -1;
+        if (quien >= 0)
+            m_jugadores[size_t(quien)]->contestar(ranura);
+    });
+    refrescarPaneles();
+}
+
+void ControladorGrupo::mostrarTimbre(int jugador)
+{
+    const Perfil &p = m_perfiles[size_t(jugador)];
+    sonar(media::kMusicaPanel);
+    if (m_pregunta) {
+        m_pregunta->mostrarContesta(m_mesa.ctx.imlPersonajes().pic(p.personaje), p.nombre);
+        const Timbre &t = m_timbres.timbre(jugador);
+        const bool cuatro = !t.esTecla() && m_mandos.conectados().count(t.mando) && m_mandos.conectados().at(t.mando) >= 4;
+        m_pregunta->aviso(cuatro ? QStringLiteral("Conteste con los botones 1 a 4 de su mando, con A a D o con el ratón.")
+                                 : QStringLiteral("Conteste con 1 a 4, con A a D o con el ratón."));
+        m_pregunta->avance(0, m_partida->reglas().ticksParaContestar);
+    }
+    refrescarPaneles();
+}
+
+void ControladorGrupo::mostrarRespuesta(int jugador, bool correcta)
+{
+    m_tablero->ponerTotal(jugador, m_partida->total(jugador));
+    if (!correcta) {
+        sonar(media::kMusicaBano);
+        return;  // the match says next whether the others may press again
+    }
+    if (m_pregunta)
+        m_pregunta->detener();
+    GameContext &ctx = m_mesa.ctx;
+    frmRespuesta *w = ctx.host().show<frmRespuesta>([&] { return new frmRespuesta(ctx, frmRespuesta::kCorrecto); });
+    JugadorLocal *j = m_jugadores[size_t(jugador)].get();
+    connect(w, &frmRespuesta::aceptado, j, &JugadorLocal::terminar);
+    refrescarPaneles();
+}
+
+void ControladorGrupo::mostrarTiempo(int jugador)
+{
+    m_tablero->ponerTotal(jugador, m_partida->total(jugador));
+    sonar(media::kMusicaBano);
+    if (m_pregunta)
+        m_pregunta->aviso(QStringLiteral("Se acabó el tiempo de %1.").arg(m_perfiles[size_t(jugador)].nombre));
+}
+
+void ControladorGrupo::mostrarRebote()
+{
+    if (m_pregunta) {
+        m_pregunta->mostrarContesta(QPixmap(), QString());
+        m_pregunta->aviso(QStringLiteral("¡Incorrecto! Los demás pueden pulsar otra vez."));
+        m_pregunta->avance(0, m_partida->reglas().ticksParaPulsar);
+    }
+    refrescarPaneles();
+}
+
+void ControladorGrupo::mostrarSinRespuesta()
+{
+    if (m_pregunta) {
+        const Partida::PreguntaAbierta &a = *m_partida->abierta();
+        m_pregunta->detener();
+        m_pregunta->mostrarContesta(QPixmap(), QString());
+        m_pregunta->marcarCorrecta(a.ranuraCorrecta);
+        m_pregunta->aviso(QStringLiteral("La respuesta correcta es: %1").arg(a.respuestas[size_t(a.ranuraCorrecta)]));
+    }
+    refrescarPaneles();
+}
+
+void ControladorGrupo::volverAlTablero()
+{
+    m_mesa.ctx.unload<frmRespuesta>();
+    m_mesa.ctx.unload<frmPreguntaGrupo>();
+    if (m_tablero) {
+        m_tablero->setWindowEnabled(true);
+        m_tablero->enfocarPrimera();
+    }
+    refrescarPaneles();
+}
+
+void ControladorGrupo::mostrarFinal()
+{
+    m_tablero->setWindowEnabled(false);
+    const std::vector<int> puestos = m_partida->puestos();
+    std::vector<int> orden(puestos.size());
+    for (size_t i = 0; i < orden.size(); ++i)
+        orden[i] = int(i);
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return puestos[size_t(a)] < puestos[size_t(b)]; });
+    std::vector<frmFinalGrupo::Fila> filas;
+    QStringList ganadores;
+    for (int j : orden) {
+        filas.push_back({puestos[size_t(j)], m_perfiles[size_t(j)].nombre, m_partida->total(j)});
+        if (puestos[size_t(j)] == 1)
+            ganadores << m_perfiles[size_t(j)].nombre;
+    }
+    const int primero = orden.front();
+    frmFinalGrupo *f = m_mesa.ctx.show<frmFinalGrupo>();
+    f->mostrarRanking(m_mesa.ctx.imlPersonajes().pic(m_perfiles[size_t(primero)].personaje), ganadores,
+                      m_partida->total(primero), filas);
+    connect(f, &frmFinalGrupo::otraVez, this, &ControladorGrupo::jugarOtraVez);
+    connect(f, &FinalWindow::salir, this, [this] { m_mesa.quit(0); });
+}
+
+void ControladorGrupo::refrescarPaneles()
+{
+    if (!m_tablero || !m_partida)
+        return;
+    const Partida &p = *m_partida;
+    const auto &a = p.abierta();
+    QString otros;
+    for (int j = 0; j < jugadores(); ++j) {
+        QString estado;
+        bool luz = false;
+        if (m_timbres.sinTimbre(j)) {
+            estado = QStringLiteral("Mando desconectado: pulse una tecla");
+        } else if (a && a->timbre == j) {
+            estado = QStringLiteral("¡Contesta!");
+            luz = true;
+        } else if (a && a->bloqueados[size_t(j)]) {
+            estado = QStringLiteral("Bloqueado: pulsó antes de tiempo");
+        } else if (a && a->fuera[size_t(j)]) {
+            estado = QStringLiteral("Fuera de esta pregunta");
+        } else if (!a && p.fase() == Partida::Fase::Eligiendo && p.quienElige() == j) {
+            estado = QStringLiteral("Elige la pregunta");
+            luz = true;
+            otros = QStringLiteral("Elige %1").arg(m_perfiles[size_t(j)].nombre);
+        } else {
+            estado = textoDeTimbre(m_timbres.timbre(j));
+            estado[0] = estado[0].toUpper();
+        }
+        m_tablero->ponerEstado(j, estado, luz);
+    }
+    if (!otros.isEmpty())
+        m_mesa.panels.setPanel(QStringLiteral("Otros"), otros);
+}
+
+void ControladorGrupo::sonar(const QString &archivo)
+{
+    m_sonido->command(QStringLiteral("close"));
+    m_sonido->setFileName(m_mesa.ctx.programFile(archivo));
+    m_sonido->command(QStringLiteral("open"));
+    m_sonido->command(QStringLiteral("play"));
+}

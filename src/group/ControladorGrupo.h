@@ -1,0 +1,86 @@
+#pragma once
+// The group game: two to eight players at one computer, a buzzer each (a key, or a button
+// of a game controller). First the joining screen; then the match in its group
+// configuration with the board, a panel per player, the question window and the answer
+// window; at the end the ranking. Every buzzer press, key or button, comes here with its
+// time stamp and goes to the match as that player's press, or, from the player who has the
+// buzzer, as an answer; what the match says opens and closes the windows.
+#include "data/TablasDelJuego.h"
+#include "game/Mesa.h"
+#include "group/TeclasDeTimbre.h"
+#include "group/Timbres.h"
+#include "model/Jugador.h"
+#include "model/Partida.h"
+#include "platform/Mandos.h"
+
+#include <QObject>
+#include <QPointer>
+#include <map>
+#include <memory>
+
+class SoundPlayer;
+class frmFinalGrupo;
+class frmJuegoGrupo;
+class frmPreguntaGrupo;
+class frmUnirse;
+
+class ControladorGrupo : public QObject {
+    Q_OBJECT
+public:
+    // Opens the joining screen and starts reading the controllers from `mandos`.
+    ControladorGrupo(const Mesa &mesa, std::unique_ptr<FuenteDeMandos> mandos, QObject *parent = nullptr);
+    ~ControladorGrupo() override;
+    // Closes the game's windows at once; nothing more happens.
+    void abandonar();
+
+    // A buzzer was pressed at `sello` (SystemClock's count): keys and controllers alike.
+    void timbrePulsado(const Timbre &t, qint64 sello);
+    // "Empezar" on the joining screen: the game begins with the players who joined.
+    void empezarJuego();
+    // "Jugar otra vez": a new board, the same players.
+    void jugarOtraVez();
+
+    Partida *partida() const { return m_partida.get(); }
+    const Timbres &timbres() const { return m_timbres; }
+    Mandos &mandos() { return m_mandos; }
+    int jugadores() const { return int(m_perfiles.size()); }
+    const Perfil &perfil(int j) const { return m_perfiles[size_t(j)]; }
+
+private:
+    // Joining.
+    void unirse(const Timbre &t);
+    void alta(int personaje, const QString &nombre);
+    void cancelarAlta();
+    std::vector<FichaPersonaje> personajesLibres() const;
+    QString textoDeTimbre(const Timbre &t) const;
+    void listarJugadores();
+    // The controllers.
+    void mandoConectado(int mando);
+    void mandoDesconectado(int mando);
+    // The match.
+    void abrirPregunta(int k);
+    void mostrarTimbre(int jugador);
+    void mostrarRespuesta(int jugador, bool correcta);
+    void mostrarTiempo(int jugador);
+    void mostrarRebote();
+    void mostrarSinRespuesta();
+    void volverAlTablero();
+    void mostrarFinal();
+    void refrescarPaneles();
+    void sonar(const QString &archivo);
+
+    Mesa m_mesa;
+    bool m_cerrado = false;
+    Timbres m_timbres;
+    TeclasDeTimbre m_teclas;
+    Mandos m_mandos;
+    std::map<int, int> m_numeroDeMando;  // instance → the number the screen shows
+    int m_mandosVistos = 0;
+    std::vector<Perfil> m_perfiles;
+    std::vector<std::unique_ptr<JugadorLocal>> m_jugadores;
+    std::unique_ptr<Partida> m_partida;
+    std::unique_ptr<SoundPlayer> m_sonido;
+    QPointer<frmUnirse> m_unirse;
+    QPointer<frmJuegoGrupo> m_tablero;
+    QPointer<frmPreguntaGrupo> m_pregunta;
+};

@@ -1,0 +1,71 @@
+#include "group/frmPreguntaGrupo.h"
+
+#include "platform/Fonts.h"
+
+frmPreguntaGrupo::frmPreguntaGrupo(GameContext &ctx)
+    : QuestionWindow(ctx, 240)
+{
+    pbrAvance = new QProgressBar(this);
+    pbrAvance->setGeometry(24, 256, 449, 17);
+    pbrAvance->setRange(0, 100);
+    pbrAvance->setValue(0);
+    pbrAvance->setTextVisible(false);
+    pbrAvance->setAccessibleName(QStringLiteral("Tiempo"));
+    imgContesta = new ImageBox(this, QRect(24, 280, 62, 40));
+    lblContesta = makeLabel(this, QRect(96, 280, 380, 40), QString(), fonts::arial(18), QColor(255, 255, 128),
+                            Qt::transparent, false);
+    lblAviso = makeLabel(this, QRect(24, 324, 452, 20), QString(), fonts::sansSerif(9.75), Qt::white, Qt::transparent, false);
+    staPregunta->setGeometry(0, 350, 502, 25);
+    tmrRespuestas.setSingleShot(true);
+    setUpTimer(tmrRespuestas, kRespuestasMs, this, &frmPreguntaGrupo::tmrRespuestas_Timer);
+    setClientSize(502, 375);
+}
+
+void frmPreguntaGrupo::Form_Load()
+{
+    prepararPregunta();
+}
+
+void frmPreguntaGrupo::mostrarEnGrupo(const QString &pregunta, const std::array<QString, 4> &respuestas)
+{
+    m_respuestas = respuestas;
+    m_aLaVista = false;
+    mostrarPregunta(pregunta, {});
+    for (GraphicButton *b : cmdRes)
+        b->hide();
+    aviso(QStringLiteral("Espere a que aparezcan las respuestas para pulsar."));
+    tmrRespuestas.start();
+}
+
+void frmPreguntaGrupo::tmrRespuestas_Timer()
+{
+    if (m_aLaVista)
+        return;
+    m_aLaVista = true;
+    mostrarPregunta(lblPregunta->text(), m_respuestas);
+    for (GraphicButton *b : cmdRes)
+        b->show();
+    emit respuestasMostradas();
+}
+
+void frmPreguntaGrupo::avance(int ticks, int de)
+{
+    pbrAvance->setMaximum(de);
+    pbrAvance->setValue(ticks);
+}
+
+void frmPreguntaGrupo::mostrarContesta(const QPixmap &personaje, const QString &nombre)
+{
+    imgContesta->setPicture(nombre.isEmpty() ? QPixmap() : personaje);
+    lblContesta->setText(nombre.isEmpty() ? QString() : QStringLiteral("¡Contesta %1!").arg(nombre));
+}
+
+void frmPreguntaGrupo::aviso(const QString &texto)
+{
+    lblAviso->setText(texto);
+}
+
+void frmPreguntaGrupo::marcarCorrecta(int ranura)
+{
+    lblRes[size_t(ranura)]->setStyleSheet(QStringLiteral("background-color: rgb(125, 255, 125); color: black;"));
+}

@@ -31,8 +31,10 @@ void frmPreguntaGrupo::mostrarEnGrupo(const QString &pregunta, const std::array<
     m_respuestas = respuestas;
     m_aLaVista = false;
     mostrarPregunta(pregunta, {});
-    for (GraphicButton *b : cmdRes)
-        b->hide();
+    for (size_t s = 0; s < cmdRes.size(); ++s) {
+        cmdRes[s]->hide();
+        lblRes[s]->hide();
+    }
     aviso(QStringLiteral("Espere a que aparezcan las respuestas para pulsar."));
     tmrRespuestas.start();
 }
@@ -43,8 +45,10 @@ void frmPreguntaGrupo::tmrRespuestas_Timer()
         return;
     m_aLaVista = true;
     mostrarPregunta(lblPregunta->text(), m_respuestas);
-    for (GraphicButton *b : cmdRes)
-        b->show();
+    for (size_t s = 0; s < cmdRes.size(); ++s) {
+        cmdRes[s]->show();
+        lblRes[s]->show();
+    }
     emit respuestasMostradas();
 }
 

@@ -1,0 +1,129 @@
+// The group game in the real program on a virtual screen, played with keys through
+// xdotool as three people at one keyboard would: three join with their keys, one question
+// is opened with the arrows and Enter, a buzzer key wins it, the winner answers with "1",
+// and the question runs to its end whichever way the answer went.
+#include "support/RealPlayer.h"
+#include "support/VirtualScreen.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kRuntime = QStringLiteral(TRIBULON_RUNTIME_DIR);
+const QPoint iniciarGrupo(90, 73);
+const QColor kResaltado(150, 110, 20);
+// A point of player i's panel on the board (right of its total), and of answer slot s of
+// the question window (right of its text).
+QPoint panel(int i) { return {784, 77 + 61 * i}; }
+QPoint respuesta(int s) { return {450, 211 + 40 * s}; }
+const QStringList kTeclas = {QStringLiteral("q"), QStringLiteral("p"), QStringLiteral("z")};
+
+// The player whose panel is lit (choosing or answering); -1 when none is, -2 when more are.
+int lit(const VirtualScreen &screen)
+{
+    int found = -1;
+    for (int i = 0; i < 3; ++i) {
+        const QColor c = screen.pixel(panel(i).x(), panel(i).y());
+        if (near(c, kResaltado.red(), kResaltado.green(), kResaltado.blue()))
+            found = found == -1 ? i : -2;
+    }
+    return found;
+}
+
+bool waitLit(const VirtualScreen &screen, int who, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (lit(screen) == who)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+} // namespace
+
+class TestRealGrupo : public QObject {
+    Q_OBJECT
+private slots:
+    void threePlayersPlayAQuestionWithKeys();
+};
+
+void TestRealGrupo::threePlayersPlayAQuestionWithKeys()
+{
+    // Three players join with the keys Q, P and Z (characters by the arrows and Enter, the
+    // names proposed), "Empezar" opens the board with three panels and the drawn chooser
+    // lit; the chooser's Enter opens a question; a press once the answers are up lights the
+    // presser's panel; "1" answers; after a right answer the winner chooses, after a wrong
+    // one nobody else presses, the right answer is lit, and the chooser chooses again.
+    QVERIFY2(QFileInfo::exists(kRuntime + QStringLiteral("/tribulon")), "build the game program first");
+    VirtualScreen screen;
+    QVERIFY2(screen.ok(), "Xvfb could not start a virtual screen");
+    QTemporaryDir dir;
+    QVERIFY(copyRuntime(dir.path()));
+    RealPlayer p(screen, dir.path());
+    QVERIFY2(p.up(), "the game did not show its main window");
+    QVERIFY(p.menu(iniciarGrupo));
+    pause(800);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(p.key(kTeclas[i]));
+        pause(300);
+        for (int d = 0; d < i; ++d)
+            QVERIFY(p.key(QStringLiteral("Down")));
+        QVERIFY(p.key(QStringLiteral("Return")));  // the character
+        pause(200);
+        QVERIFY(p.key(QStringLiteral("Return")));  // the name as proposed
+        pause(300);
+    }
+    QVERIFY(p.key(QStringLiteral("alt+e")));
+    QVERIFY2(screen.waitFor(at::lineaDelTablero.x(), at::lineaDelTablero.y(),
+                            [](const QColor &c) { return near(c, 255, 255, 255); }),
+             "the board did not open");
+    // The board reveals itself; then the drawn chooser's panel lights up.
+    QElapsedTimer t;
+    t.start();
+    int chooser = -1;
+    while (t.elapsed() < 15000 && (chooser = lit(screen)) < 0)
+        QThread::msleep(100);
+    QVERIFY2(chooser >= 0, "no chooser's panel lit");
+
+    QVERIFY(p.key(QStringLiteral("Return")));  // the first question, focused
+    QVERIFY2(screen.waitFor(respuesta(0).x(), respuesta(0).y(), [](const QColor &c) { return near(c, 192, 192, 192); }),
+             "the answers did not appear");
+    pause(200);
+    const int winner = (chooser + 1) % 3;
+    QVERIFY(p.key(kTeclas[winner]));
+    QVERIFY2(waitLit(screen, winner, 3000), "the winner's panel did not light up");
+    QVERIFY(p.key(QStringLiteral("1")));
+
+    // To the end of the question: a right answer (the answer window, then the winner
+    // chooses) or a wrong one (the others do not press; the right one is lit, not slot 0).
+    int green = -1;
+    t.restart();
+    while (t.elapsed() < 15000) {
+        for (int s = 0; s < 4; ++s) {
+            const QPoint a = respuesta(s);
+            if (near(screen.pixel(a.x(), a.y()), 125, 255, 125))
+                green = s;
+        }
+        const bool gone = !near(screen.pixel(respuesta(0).x(), respuesta(0).y()), 192, 192, 192)
+            && !near(screen.pixel(respuesta(0).x(), respuesta(0).y()), 125, 255, 125);
+        if (gone && lit(screen) >= 0)
+            break;
+        QThread::msleep(50);
+    }
+    const int after = lit(screen);
+    if (green >= 0) {
+        QVERIFY2(green != 0, "slot 0 was answered wrong, yet it is lit as the right one");
+        QCOMPARE(after, chooser);
+    } else {
+        QCOMPARE(after, winner);
+    }
+    QCOMPARE(p.game.state(), QProcess::Running);
+}
+
+QTEST_MAIN(TestRealGrupo)
+#include "tst_realgrupo.moc"

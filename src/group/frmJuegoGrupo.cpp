@@ -69,7 +69,7 @@ void frmJuegoGrupo::ponerEstado(int i, const QString &estado, bool resaltado)
 void frmJuegoGrupo::enfocarPrimera()
 {
     for (GraphicButton *b : cmdpregunta)
-        if (b->isEnabled() && b->isVisible()) {
+        if (b->isEnabled() && !b->isHidden()) {
             b->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -98,7 +98,7 @@ bool frmJuegoGrupo::eventFilter(QObject *watched, QEvent *event)
     // The next button still to play that way, wrapping around the board.
     for (int n = 1; n < 30; ++n) {
         GraphicButton *b = cmdpregunta[size_t(((k + paso * n) % 30 + 30) % 30)];
-        if (b->isEnabled() && b->isVisible()) {
+        if (b->isEnabled() && !b->isHidden()) {
             b->setFocus(Qt::OtherFocusReason);
             break;
         }

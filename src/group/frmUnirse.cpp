@@ -120,7 +120,7 @@ void frmUnirse::cboPersonajes_Enter()
 void frmUnirse::cmdAceptar_Click()
 {
     const int i = cboPersonajes->currentIndex();
-    if (!fraAlta->isVisible() || i < 0 || i >= int(m_libres.size()))
+    if (fraAlta->isHidden() || i < 0 || i >= int(m_libres.size()))
         return;
     QString nombre = txtNombre->text().trimmed();
     if (nombre.isEmpty())
@@ -136,7 +136,7 @@ bool frmUnirse::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key == Qt::Key_Escape && fraAlta->isVisible()) {
+    if (key == Qt::Key_Escape && !fraAlta->isHidden()) {
         emit cancelada();
         return true;
     }

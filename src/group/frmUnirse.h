@@ -32,7 +32,7 @@ public:
     void pedirPersonaje(int numero, const QString &timbre, std::vector<FichaPersonaje> libres);
     // Nobody is choosing: the screen waits for the next buzzer.
     void esperar();
-    bool eligiendo() const { return fraAlta->isVisible(); }
+    bool eligiendo() const { return !fraAlta->isHidden(); }
     // Row `i` of the players who have joined (an empty text clears it).
     void ponerJugador(int i, const QPixmap &personaje, const QString &texto);
     // Something the players should know ("Ya hay ocho jugadores").

@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Clock;
+class FuenteDeMandos;
 class Dialogs;
 class SoundSystem;
 class Transports;
@@ -22,4 +24,6 @@ struct Platform {
     Transports *transports = nullptr;
     // The clock of the games' rules and of the line; Qt's own timers when null.
     Clock *clock = nullptr;
+    // The game controllers of the group game; SDL's joysticks when empty.
+    std::function<std::unique_ptr<FuenteDeMandos>()> mandos;
 };

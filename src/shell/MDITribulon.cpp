@@ -263,7 +263,7 @@ void MDITribulon::mnuJuegoGrupo_Click()
     mnuJuegoIniciar->setVisible(true);
     mnuJuegoTerminar->setVisible(true);
     const Mesa mesa = this->mesa();
-    m_grupo = new ControladorGrupo(mesa, fuenteSdl(), this);
+    m_grupo = new ControladorGrupo(mesa, m_platform.mandos ? m_platform.mandos() : fuenteSdl(), this);
 }
 
 void MDITribulon::mnuJuegoTerminar_Click()

@@ -79,3 +79,21 @@ QStringList FakeSound::commandsFor(const QString &suffix) const
     }
     return out;
 }
+
+namespace {
+class FuenteFalsa : public FuenteDeMandos {
+public:
+    explicit FuenteFalsa(FakeMandos &m) : m_m(m) {}
+    bool abrir(QString *) override { return true; }
+    void cerrar() override {}
+    std::vector<EventoDeMando> leer() override { return std::exchange(m_m.cola, {}); }
+
+private:
+    FakeMandos &m_m;
+};
+} // namespace
+
+std::unique_ptr<FuenteDeMandos> FakeMandos::fuente()
+{
+    return std::make_unique<FuenteFalsa>(*this);
+}

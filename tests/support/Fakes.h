@@ -1,6 +1,7 @@
 #pragma once
 // Test stand-ins for the platform services: scripted dialogs and recording sound players.
 #include "platform/Dialogs.h"
+#include "platform/Mandos.h"
 #include "platform/Sound.h"
 
 #include <QString>
@@ -47,4 +48,15 @@ public:
     QStringList log;
     // Commands sent to players whose file ends with `suffix`.
     QStringList commandsFor(const QString &suffix) const;
+};
+
+// Game controllers a test plugs in, presses and pulls out by hand: the events it queues
+// are read at the controllers' next reading.
+struct FakeMandos {
+    std::vector<EventoDeMando> cola;
+    void conectar(int mando, int botones) { cola.push_back({EventoDeMando::Tipo::Conectado, mando, -1, botones, QStringLiteral("Mando"), 0}); }
+    void desconectar(int mando) { cola.push_back({EventoDeMando::Tipo::Desconectado, mando, -1, 0, QString(), 0}); }
+    void pulsar(int mando, int boton, qint64 sello) { cola.push_back({EventoDeMando::Tipo::Boton, mando, boton, 0, QString(), sello}); }
+    // A source of the controllers reading this queue.
+    std::unique_ptr<FuenteDeMandos> fuente();
 };

@@ -20,6 +20,7 @@ TestGame::TestGame(std::uint64_t seed, const QString &database, Transports *tran
         QFile::copy(database, db);
     m_platform = std::make_unique<Platform>(
         Platform{dialogs, sound, random, m_dir.path(), [this](int s) { quitStatus = s; }, transports, m_clock});
+    m_platform->mandos = [this] { return mandos.fuente(); };
     auto gdb = std::make_unique<GameDatabase>();
     QString error;
     if (!gdb->open(db, &error))

@@ -26,6 +26,7 @@ public:
     MDITribulon &mdi() { return *m_mdi; }
     FakeDialogs dialogs;
     FakeSound sound;
+    FakeMandos mandos;  // the group game's controllers
     Random random;
     // The clock of the game's rules (null when it plays in real time).
     VirtualClock *clock() const { return m_clock; }

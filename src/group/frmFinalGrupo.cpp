@@ -35,6 +35,6 @@ void frmFinalGrupo::mostrarRanking(const QPixmap &ganador, const QStringList &ga
         l->show();
         lblPuesto.push_back(l);
     }
-    setClientSize(599, y0 + 24 * int(filas.size()) + 8);
-    setOuterSize(601, subWindow()->height());
+    // The window grows by the rows below the final window's own 333 pixels.
+    setOuterSize(601, subWindow()->height() + y0 + 24 * int(filas.size()) + 8 - 333);
 }

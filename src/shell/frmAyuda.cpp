@@ -59,6 +59,13 @@ QString frmAyuda::helpText()
                        "viajan números de categoría y de pregunta. Por la red local, antes de empezar, el juego compara las "
                        "dos versiones y, si son distintas, lo dice en las dos computadoras. Por el cable serie no se pueden "
                        "comparar: el juego sólo comprueba que cada número que recibe exista en su propia base de datos."),
+        // The group game at one computer, and which controller buttons answer.
+        QStringLiteral("En el juego en grupo juegan de dos a ocho jugadores en una computadora, cada uno con su botón: una "
+                       "letra o un número del teclado, o un botón de un mando de juego. Cuando aparecen las respuestas, el "
+                       "primero que pulsa su botón contesta, con 1 a 4, con A a D o con el ratón; en un mando de cuatro "
+                       "botones o más, los botones 1, 2, 3 y 4 del mando son las respuestas A, B, C y D. Quien pulsa antes de "
+                       "que aparezcan las respuestas queda fuera de esa pregunta; tras una respuesta incorrecta los demás "
+                       "pueden pulsar otra vez. El juego en grupo no modifica la tabla de posiciones."),
     };
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -269,7 +269,7 @@ void TestMainWindow::helpWindow()
     QCOMPARE(h->position(), QPoint(0, 0));
     const QString text = frmAyuda::helpText();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines.size(), 16);
     QCOMPARE(lines[0], QStringLiteral("TRIBULON!"));
     QVERIFY(lines[1].isEmpty() && lines[7].isEmpty());
     QCOMPARE(lines[3], QStringLiteral("Windows 98, ME, XP (recomendado)"));
@@ -286,6 +286,8 @@ void TestMainWindow::helpWindow()
                                        "empezar, el juego compara las dos versiones y, si son distintas, lo dice en las dos "
                                        "computadoras. Por el cable serie no se pueden comparar: el juego sólo comprueba que "
                                        "cada número que recibe exista en su propia base de datos."));
+    // The group game, and which buttons of a controller answer.
+    QVERIFY(lines[15].contains(QStringLiteral("los botones 1, 2, 3 y 4 del mando son las respuestas A, B, C y D")));
     QVERIFY(!text.endsWith(QStringLiteral("\r\n")));
     QCOMPARE(h->txtAyuda->toPlainText(), lines.join(QLatin1Char('\n')));
     QCOMPARE(h->txtAyuda->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

@@ -44,6 +44,9 @@ QStringList checkFuentes(const Sources &sources);
 // own right answer (a word the wrong answers do not share), each line "where: aviso: ...".
 QStringList warnings(const gamedb::GameData &data);
 
+// A text as the content rules compare it: in lower case, without accents, its runs of
+// spaces made one ("  ¿Perú? " gives "¿peru?").
+QString plainText(const QString &text);
 // The words of a text as the content rules compare them: split at anything that is not
 // a letter or digit, in lower case and without accents ("¿Perú?" gives "peru").
 QStringList plainWords(const QString &text);

@@ -4,6 +4,7 @@
 #include "data/GameRules.h"
 #include "link/Protocolo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -302,6 +303,10 @@ QString Lectura::motivo() const
 Lectura leer(const QString &archivo)
 {
     Lectura l;
+    if (!QFileInfo(archivo).isFile()) {  // a folder, a device or a pipe is read no further
+        l.rechazo = QStringLiteral("No hay un archivo en %1; %2.").arg(QDir::toNativeSeparators(archivo), kEsperado);
+        return l;
+    }
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
         l.rechazo = QStringLiteral("No se puede leer el archivo (%1).").arg(f.errorString());

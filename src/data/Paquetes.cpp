@@ -182,7 +182,7 @@ Paquetes::Agregado Paquetes::agregar(const QString &archivo)
     QFile f(archivo);
     // The bytes checked are the bytes copied: what the player was told is what plays.
     QByteArray bytes;
-    if (f.size() > paquete::kMaxBytes || !f.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(archivo).isFile() || f.size() > paquete::kMaxBytes || !f.open(QIODevice::ReadOnly)) {
         a.lectura = std::make_shared<const paquete::Lectura>(paquete::leer(archivo));
         return a;
     }
@@ -214,7 +214,13 @@ bool Paquetes::quitar(const QString &clave, QString *error)
             *error = QStringLiteral("Solo se quitan los paquetes del jugador.");
         return false;
     }
-    const QString archivo = QDir(m_carpeta).filePath(clave.mid(kDelJugador.size()));
+    const QString nombre = clave.mid(kDelJugador.size());
+    const QString archivo = QDir(m_carpeta).filePath(nombre);
+    if (nombre.isEmpty() || nombre != QFileInfo(nombre).fileName() || nombre.startsWith(QLatin1Char('.'))) {
+        if (error)
+            *error = QStringLiteral("«%1» no es un paquete del jugador.").arg(nombre);
+        return false;
+    }
     if (QFileInfo::exists(archivo) && !QFile::remove(archivo)) {
         if (error)
             *error = QStringLiteral("No se pudo borrar %1.").arg(shown(archivo));

@@ -444,6 +444,11 @@ void TestPaquetes::addListRemove()
     QString error;
     QVERIFY(!f.paquetes->quitar(QStringLiteral("juego"), &error));
     QVERIFY(!error.isEmpty());
+    QVERIFY(!f.paquetes->quitar(QStringLiteral("paquete:../Juego.db")));
+    QVERIFY(QFileInfo::exists(f.dbPath()));
+    const Paquetes::Agregado folder = f.paquetes->agregar(f.carpeta());
+    QVERIFY(!folder.agregado());
+    QVERIFY(folder.lectura->rechazo.startsWith(QStringLiteral("No hay un archivo en ")));
     QVERIFY2(f.paquetes->quitar(a.clave, &error), qPrintable(error));
     QCOMPARE(listing(f.carpeta()), QStringList());
     QCOMPARE(f.paquetes->conjuntos().size(), size_t(1));

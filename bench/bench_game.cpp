@@ -5,8 +5,9 @@
 
 #include "data/GameRules.h"
 #include "setup/frmPersonajes.h"
+#include "model/Partida.h"
+#include "single/ControladorSencillo.h"
 #include "single/frmJuegoSencillo.h"
-#include "single/JuegoSencillo.h"
 #include "single/frmPregunta.h"
 
 #include <QApplication>
@@ -46,21 +47,25 @@ int main(int argc, char **argv)
     g.mdi().mnuJuegoIniciar->trigger();
     measure("character window (24 portraits)", 10, [&] {
         g.mdi().unload<frmPersonajes>();
-        g.mdi().show<frmPersonajes>();
+        g.mdi().mnuJuegoIniciar->trigger();
     });
     frmPersonajes *p = g.mdi().find<frmPersonajes>();
     p->cboPersonajes->setCurrentIndex(0);
     p->cboPersonajes_Click();
     p->cmdAceptar_Click();
-    const Jugador jugador = g.mdi().juegoSencillo()->jugador();
+    const Perfil jugador = g.mdi().juegoSencillo()->partida().perfil(0);
     measure("board: draw and load", 50, [&] { g.mdi().personajeElegido(jugador); });
     frmJuegoSencillo *board = g.mdi().find<frmJuegoSencillo>();
     for (int i = 0; i < 36; ++i)
         board->tmrmuestra_Timer();
-    g.mdi().juegoSencillo()->elegir(0);
-    measure("question window: load and shuffle", 50, [&] {
-        g.mdi().unload<frmPregunta>();
-        g.mdi().show<frmPregunta>();
+    Partida &partida = g.mdi().juegoSencillo()->partida();
+    int k = 0;
+    measure("question: open, shuffle and load its window", 30, [&] {
+        if (partida.abierta()) {
+            partida.contestar(0, 0);
+            partida.terminar(0);
+        }
+        partida.elegir(0, k++);
     });
     return 0;
 }

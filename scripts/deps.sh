@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
   mdbtools-dev
   fonts-liberation2 fonts-comic-neue
-  sqlite3 sox socat xvfb xauth imagemagick xdotool
+  sqlite3 sox socat xvfb xauth imagemagick xdotool strace
   librsvg2-bin desktop-file-utils
   dpkg-dev file lintian appstream
 )

@@ -11,7 +11,7 @@ Xvfb :77 -screen 0 1280x800x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $game $xvfb 2>/dev/null || true' EXIT
 sleep 1
-DISPLAY=:77 SDL_AUDIODRIVER=dummy "$exe" &
+DISPLAY=:77 SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: "$exe" &
 game=$!
 sleep "$wait"
 for k in "$@"; do

@@ -13,8 +13,8 @@ Xvfb :82 -screen 0 1024x768x24 >/dev/null 2>&1 & x2=$!
 socat pty,raw,echo=0,link="$dir/ttyA" pty,raw,echo=0,link="$dir/ttyB" & cable=$!
 trap 'kill $cable $x1 $x2 ${g1:-} ${g2:-} 2>/dev/null || true; rm -rf "$dir"' EXIT
 sleep 1
-DISPLAY=:81 SDL_AUDIODRIVER=dummy TRIBULON_COMM1="$dir/ttyA" "$exe" 2>/dev/null & g1=$!
-DISPLAY=:82 SDL_AUDIODRIVER=dummy TRIBULON_COMM1="$dir/ttyB" "$exe" 2>/dev/null & g2=$!
+DISPLAY=:81 SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: TRIBULON_COMM1="$dir/ttyA" "$exe" 2>/dev/null & g1=$!
+DISPLAY=:82 SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: TRIBULON_COMM1="$dir/ttyB" "$exe" 2>/dev/null & g2=$!
 sleep 3
 
 # Steps on one display: xdotool command lines, "sleep S", or "shot FILE".

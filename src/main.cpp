@@ -1,5 +1,6 @@
 // Tribulon: a quiz game for one player, or two players on two computers joined by a
 // serial cable or a local network.
+#include "data/ContentVersion.h"
 #include "data/GameDatabase.h"
 #include "data/Media.h"
 #include "data/PictureList.h"
@@ -23,11 +24,14 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +90,37 @@ private:
     bool m_done = false;
 };
 
+// The D-Bus session bus, which the accessibility bridge (and whatever else asks for it)
+// connects to: the one of the desktop session when its address is set, or the one a
+// systemd user session keeps at $XDG_RUNTIME_DIR/bus. With neither, libdbus would start a
+// bus of its own, forking from a program that already runs several threads and waiting for
+// the child, which can hang for good on a lock another thread held at the fork (seen in a
+// sanitizer build); the game would then wait without end. "disabled:" names no bus, so
+// the game runs without one and never waits for it.
+void findSessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        const QByteArray socket = runtime + "/bus";
+        struct stat st {};
+        if (::stat(socket.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid()) {
+            // An address value keeps letters, digits and -_/.\* as they are; the rest as %XX.
+            QByteArray value;
+            for (const char c : socket) {
+                if (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-_/.\\*", c))
+                    value += c;
+                else
+                    value += '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+            }
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + value);
+            return;
+        }
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 // TRIBULON_EXIT_AFTER_FIRST_PAINT (any value), for start-up measurements: once the main
 // window has been painted the first time, the program writes the line
 // "Tribulon: primera pintura" to standard output and leaves with status 0.
@@ -94,6 +129,7 @@ constexpr const char *kExitAfterFirstPaintVariable = "TRIBULON_EXIT_AFTER_FIRST_
 
 int main(int argc, char **argv)
 {
+    findSessionBus();  // before anything of Qt's may ask for it
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tribulon"));
     // The database is checked on a thread of its own while the fonts load, below.
@@ -125,8 +161,12 @@ int main(int argc, char **argv)
     // The ways to join the other computer of a two-player game: "Comm1" and "Comm2"
     // (TRIBULON_COMM1 and TRIBULON_COMM2 may name other devices than the first two serial
     // ports), and "Red local" (TRIBULON_RED_PUERTO, TRIBULON_RED_DIFUSION, TRIBULON_RED_OTRO).
+    // "Red local" tells the other game this database's content version, so that two
+    // computers with different questions find out before they play.
     QtSerialPorts serial = QtSerialPorts::fromEnvironment();
-    RedLocal red(RedLocalConfig::fromEnvironment());
+    RedLocalConfig redConfig = RedLocalConfig::fromEnvironment();
+    redConfig.contenido = contentversion::ofFile(db->path());
+    RedLocal red(redConfig);
     TransportList transports{&serial, &red};
     Platform platform{dialogs, sound, random, folder, end, &transports};
     MDITribulon window(platform, std::move(db));

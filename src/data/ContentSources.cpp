@@ -113,6 +113,42 @@ QString shown(const QString &text)
     return out;
 }
 
+// Reads the list of hosts that do not count as a source, if the folder has one; a line that
+// is no host name is reported, so that a slip does not quietly let a host through.
+QStringList readHosts(const QString &folder, QStringList *problems)
+{
+    QStringList hosts;
+    const QString name = QString::fromLatin1(kHostsNoAceptados);
+    QFile f(QDir(folder).filePath(name));
+    if (!f.exists())
+        return hosts;
+    if (!f.open(QIODevice::ReadOnly)) {
+        *problems << QStringLiteral("%1: no se puede abrir (%2).").arg(name, f.errorString());
+        return hosts;
+    }
+    if (f.size() > kMaxFileBytes) {
+        *problems << QStringLiteral("%1: el archivo tiene %2 bytes y un archivo de contenido no pasa de %3; no se lee.")
+                         .arg(name, QString::number(f.size()), QString::number(kMaxFileBytes));
+        return hosts;
+    }
+    static const QRegularExpression hostName(QStringLiteral("^[a-z0-9]([a-z0-9-]*[a-z0-9])?(\\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)+$"));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (hostName.match(line.toLower()).hasMatch())
+            hosts << line.toLower();
+        else
+            *problems << QStringLiteral("%1:%2: \"%3\" no es el nombre de un servidor; escriba uno por línea, como quizzclub.com "
+                                        "(sin http:// ni barras).")
+                             .arg(name)
+                             .arg(i + 1)
+                             .arg(shown(line));
+    }
+    return hosts;
+}
+
 // A number field: ASCII digits only, a leading "-" where `signedValue`. Qt's own conversion
 // would take " 7", "+7" or "7" followed by a NUL as 7.
 bool onlyDigits(const QString &text, bool signedValue)
@@ -217,6 +253,7 @@ Sources read(const QString &folder)
         if (!r.fields[7].isEmpty())
             s.fuentes.insert(r.where, r.fields[7]);
     }
+    s.hostsNoAceptados = readHosts(folder, p);
     for (const Row &r : readTable(folder, kPersonajes, p))
         d.personajes.push_back({number(r, 0, kPersonajes, p), textField(r.fields[1]), textField(r.fields[2]), textField(r.fields[3]), r.where});
     for (const Row &r : readTable(folder, kRecord, p)) {
@@ -350,6 +387,23 @@ QStringList checkFuentes(const Sources &s)
                      .arg(q->where, q->id.toString());
     p.sort();  // the hash has no order of its own
     return p;
+}
+
+QStringList fuentesNoAceptadas(const Sources &s)
+{
+    QStringList w;
+    for (const gamedb::Pregunta *q : gamedb::questionsInPlay(s.data)) {
+        const QString host = QUrl(s.fuentes.value(q->where)).host().toLower();
+        for (const QString &listed : s.hostsNoAceptados) {
+            if (host.isEmpty() || (host != listed && !host.endsWith(QLatin1Char('.') + listed)))
+                continue;
+            w << QStringLiteral("%1: aviso: la pregunta %2 se juega con una fuente de %3, y %4 está en %5: busque una "
+                                "enciclopedia, un diccionario, una página oficial o un periódico que diga la respuesta.")
+                     .arg(q->where, q->id.toString(), host, listed, QString::fromLatin1(kHostsNoAceptados));
+            break;
+        }
+    }
+    return w;
 }
 
 QStringList warnings(const gamedb::GameData &d)

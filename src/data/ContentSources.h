@@ -16,7 +16,15 @@ struct Sources {
     // address of a page that confirms the right answer. Only the sources keep it; the
     // game database has no field for it.
     QHash<QString, QString> fuentes;
+    // The hosts whose pages do not count as a Fuente (kHostsNoAceptados, in lower case);
+    // empty when the folder has no such file.
+    QStringList hostsNoAceptados;
 };
+
+// The file of the content folder that lists, one a line, the hosts whose pages a reader would
+// not trust as the source of an answer: quiz and puzzle-answer sites, content farms, shops and
+// copies of encyclopedias. A line starting with "#" is a comment.
+constexpr char kHostsNoAceptados[] = "FuentesNoAceptadas.txt";
 
 // Splits one CSV line into fields; false when the quoting is broken.
 bool splitCsvLine(const QString &line, QStringList *fields);
@@ -47,6 +55,11 @@ QStringList warnings(const gamedb::GameData &data);
 // A text as the content rules compare it: in lower case, without accents, its runs of
 // spaces made one ("  ¿Perú? " gives "¿peru?").
 QString plainText(const QString &text);
+
+// Also worth a look: a question in play whose Fuente is on a listed host or on a subdomain of
+// one (Sources::hostsNoAceptados), each line "where: aviso: ...".
+QStringList fuentesNoAceptadas(const Sources &sources);
+
 // The words of a text as the content rules compare them: split at anything that is not
 // a letter or digit, in lower case and without accents ("¿Perú?" gives "peru").
 QStringList plainWords(const QString &text);

@@ -4,6 +4,7 @@
 #include "data/GameRules.h"
 #include "platform/Paths.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,10 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUuid>
+
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
 
 #if __has_include("data/JetImport.h")
 #include "data/JetImport.h"
@@ -33,8 +38,20 @@ void logSqlite(const QString &path, const QSqlError &e)
 
 constexpr const char *kReinstall = "Vuelva a instalar el juego o reponga ese archivo desde una copia.";
 
+// What the start-up check found in one file; `damaged` when the file itself is at fault
+// (empty, no database, damaged, breaking the rules), not the circumstances (another
+// program holding it, a full disk, permissions).
+struct Verdict {
+    QStringList problems;
+    bool damaged = false;
+};
+
+Verdict damaged(const QString &problem) { return {{problem}, true}; }
+Verdict circumstance(const QString &problem) { return {{problem}, false}; }
+Verdict examine(const QString &path);
+
 // What a failed open or first read of the database means to the player, and what to do.
-QString explain(const QString &path, const QSqlError &e)
+Verdict explain(const QString &path, const QSqlError &e)
 {
     logSqlite(path, e);
     const QString file = shown(path);
@@ -42,23 +59,23 @@ QString explain(const QString &path, const QSqlError &e)
     switch (e.nativeErrorCode().toInt() & 0xff) {
     case 5:  // SQLITE_BUSY
     case 6:  // SQLITE_LOCKED
-        return QStringLiteral("Otro programa está usando la base de datos del juego (%1). "
-                              "Cierre ese programa y vuelva a abrir el juego.").arg(file);
+        return circumstance(QStringLiteral("Otro programa está usando la base de datos del juego (%1). "
+                                           "Cierre ese programa y vuelva a abrir el juego.").arg(file));
     case 26:  // SQLITE_NOTADB
-        return QStringLiteral("El archivo %1 no es una base de datos del juego: no tiene el formato de una base de datos "
-                              "SQLite, o está dañado. %2").arg(file, reinstall);
+        return damaged(QStringLiteral("El archivo %1 no es una base de datos del juego: no tiene el formato de una base de "
+                                      "datos SQLite, o está dañado. %2").arg(file, reinstall));
     case 11:  // SQLITE_CORRUPT
-        return QStringLiteral("La base de datos del juego está dañada (%1). %2").arg(file, reinstall);
+        return damaged(QStringLiteral("La base de datos del juego está dañada (%1). %2").arg(file, reinstall));
     case 13:  // SQLITE_FULL
-        return QStringLiteral("El disco está lleno: la base de datos del juego (%1) no se puede poner en orden. "
-                              "Libere espacio en el disco y vuelva a abrir el juego.").arg(file);
+        return circumstance(QStringLiteral("El disco está lleno: la base de datos del juego (%1) no se puede poner en orden. "
+                                           "Libere espacio en el disco y vuelva a abrir el juego.").arg(file));
     case 8:  // SQLITE_READONLY
-        return QStringLiteral("La base de datos del juego (%1) quedó a medio escribir y no se puede reparar porque no se "
-                              "permite escribir en ella. Dé permiso de escritura sobre el archivo y su carpeta, o vuelva "
-                              "a instalar el juego.").arg(file);
+        return circumstance(QStringLiteral("La base de datos del juego (%1) quedó a medio escribir y no se puede reparar "
+                                           "porque no se permite escribir en ella. Dé permiso de escritura sobre el archivo "
+                                           "y su carpeta, o vuelva a instalar el juego.").arg(file));
     default:
-        return QStringLiteral("No se puede abrir la base de datos del juego (%1). Compruebe que el archivo se puede leer "
-                              "y que su carpeta existe. %2").arg(file, reinstall);
+        return circumstance(QStringLiteral("No se puede abrir la base de datos del juego (%1). Compruebe que el archivo se "
+                                           "puede leer y que su carpeta existe. %2").arg(file, reinstall));
     }
 }
 
@@ -66,10 +83,10 @@ QString explain(const QString &path, const QSqlError &e)
 // short (the program killed while it stored the honour roll) is rolled back here, which
 // a read-only connection cannot do. Then SQLite reads every page once (the file is small
 // by now), so a damaged file is reported as such rather than as missing data.
-QString recover(const QString &path)
+Verdict recover(const QString &path)
 {
     const QString conn = QStringLiteral("recover-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString problem;
+    Verdict problem;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
         db.setDatabaseName(path);
@@ -84,7 +101,7 @@ QString recover(const QString &path)
                 problem = explain(path, q.lastError());
             } else if (q.value(0).toString() != QLatin1String("ok")) {
                 qWarning().noquote() << QStringLiteral("Tribulon: SQLite, %1: quick_check: %2").arg(shown(path), q.value(0).toString());
-                problem = QStringLiteral("La base de datos del juego está dañada (%1). %2").arg(shown(path), QString::fromUtf8(kReinstall));
+                problem = damaged(QStringLiteral("La base de datos del juego está dañada (%1). %2").arg(shown(path), QString::fromUtf8(kReinstall)));
             }
         }
         db.close();
@@ -106,6 +123,38 @@ void removeWithJournal(const QString &path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// A copy of the installed database under a temporary name beside `target`; empty, with
+// the problem, when it could not be made.
+QString copyBeside(const QString &installed, const QString &target, QStringList *problems)
+{
+    const QString part = target + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (!QFile::copy(installed, part)) {
+        removeWithJournal(part);
+        *problems = {QStringLiteral("No se pudo copiar la base de datos del juego (%1) a la carpeta de datos del jugador (%2). "
+                                    "Compruebe que hay espacio en el disco y que esa carpeta permite escribir.")
+                         .arg(shown(installed), shown(QFileInfo(target).absolutePath()))};
+        return {};
+    }
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    return part;
+}
+
+// A complete copy takes the place of `target` (replacing whatever is there), durably: its
+// data reach the disk before the rename, and the rename before this returns.
+QStringList putInPlace(const QString &part, const QString &target)
+{
+    QString why;
+    if (!paths::syncFile(part, &why))
+        qWarning().noquote() << QStringLiteral("Tribulon: %1 no se pudo asegurar en el disco: %2").arg(shown(part), why);
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        removeWithJournal(part);
+        return {QStringLiteral("No se pudo guardar la copia de la base de datos del juego en %1.").arg(shown(target))};
+    }
+    if (!paths::syncFolder(QFileInfo(target).absolutePath(), &why))
+        qWarning().noquote() << QStringLiteral("Tribulon: la carpeta de %1 no se pudo asegurar en el disco: %2").arg(shown(target), why);
+    return {};
+}
+
 // The player's copy of the installed database: the installed file is checked first (so
 // the problems name the file to fix), then copied under a temporary name that takes its
 // place when complete.
@@ -114,18 +163,125 @@ QStringList copyForPlayer(const QString &installed, const QString &target)
     QStringList problems = GameDatabase::checkFile(installed);
     if (!problems.isEmpty())
         return problems;
-    const QString part = target + QStringLiteral(".part-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    if (!QFile::copy(installed, part)) {
-        removeWithJournal(part);
-        return {QStringLiteral("No se pudo copiar la base de datos del juego (%1) a la carpeta de datos del jugador (%2). "
-                               "Compruebe que hay espacio en el disco y que esa carpeta permite escribir.")
-                    .arg(shown(installed), shown(QFileInfo(target).absolutePath()))};
+    const QString part = copyBeside(installed, target, &problems);
+    if (part.isEmpty())
+        return problems;
+    return putInPlace(part, target);
+}
+
+// The honour roll of a damaged copy, when all ten rows can still be read, each with a name
+// and a score; nothing otherwise. The rows come in the order they are stored.
+std::optional<QList<QPair<QString, double>>> readableRoll(const QString &path)
+{
+    std::optional<QList<QPair<QString, double>>> roll;
+    const QString conn = QStringLiteral("roll-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            QList<QPair<QString, double>> rows;
+            bool whole = q.exec(QStringLiteral("SELECT Jugador, Puntaje, typeof(Jugador), typeof(Puntaje) FROM Record ORDER BY rowid"));
+            while (whole && q.next()) {
+                const QString nameType = q.value(2).toString(), scoreType = q.value(3).toString();
+                whole = nameType == QLatin1String("text") && (scoreType == QLatin1String("real") || scoreType == QLatin1String("integer"));
+                rows.append({q.value(0).toString(), q.value(1).toDouble()});
+            }
+            if (whole && !q.lastError().isValid() && rows.size() == 10)
+                roll = rows;
+        }
+        db.close();
     }
-    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    if (!QFile::rename(part, target)) {
-        removeWithJournal(part);
-        return {QStringLiteral("No se pudo guardar la copia de la base de datos del juego en %1.").arg(shown(target))};
+    QSqlDatabase::removeDatabase(conn);
+    return roll;
+}
+
+// Writes a roll into a fresh copy, in one transaction.
+bool writeRoll(const QString &path, const QList<QPair<QString, double>> &roll)
+{
+    const QString conn = QStringLiteral("roll-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(path);
+        if (db.open() && db.transaction()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("DELETE FROM Record"));
+            q.prepare(QStringLiteral("INSERT INTO Record (Jugador, Puntaje) VALUES (?, ?)"));
+            for (const auto &row : roll) {
+                if (!ok)
+                    break;
+                q.addBindValue(row.first);
+                q.addBindValue(row.second);
+                ok = q.exec();
+            }
+            if (!ok)
+                logSqlite(path, q.lastError());
+            ok = ok ? db.commit() : (db.rollback(), false);
+        }
+        db.close();
     }
+    QSqlDatabase::removeDatabase(conn);
+    return ok;
+}
+
+// Where a damaged copy is kept: beside it, with the date and time in its name.
+QString asideName(const QString &target)
+{
+    const QFileInfo t(target);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString name = t.dir().filePath(QStringLiteral("%1-dañada-%2.%3").arg(t.completeBaseName(), stamp, t.suffix()));
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = t.dir().filePath(QStringLiteral("%1-dañada-%2-%3.%4").arg(t.completeBaseName(), stamp).arg(n).arg(t.suffix()));
+    return name;
+}
+
+// A player's copy that fails the start-up check is kept aside and made again from the
+// installed database, with its honour roll when the roll can still be read. At every
+// moment the copy's name holds the damaged copy or the new one; the damaged one keeps its
+// journal, which must not meet the new copy. `notice` tells the player what happened.
+QStringList makeAgain(const QString &installed, const QString &target, const QStringList &found, QString *notice)
+{
+    QStringList problems = GameDatabase::checkFile(installed);
+    if (!problems.isEmpty())
+        return problems;
+    qWarning().noquote() << QStringLiteral("Tribulon: la copia del jugador %1 no se puede usar y se hace de nuevo: %2")
+                                .arg(shown(target), found.join(QLatin1Char(' ')));
+    const std::optional<QList<QPair<QString, double>>> roll = readableRoll(target);
+    QString part = copyBeside(installed, target, &problems);
+    if (part.isEmpty())
+        return problems;
+    bool rollKept = false;
+    if (roll) {
+        rollKept = writeRoll(part, *roll) && GameDatabase::checkFile(part).isEmpty();
+        if (!rollKept) {  // the roll read breaks the rules: the installed one, then
+            removeWithJournal(part);
+            part = copyBeside(installed, target, &problems);
+            if (part.isEmpty())
+                return problems;
+        }
+    }
+    const QString aside = asideName(target);
+    const QByteArray from = QFile::encodeName(target), to = QFile::encodeName(aside);
+    if (::link(from.constData(), to.constData()) != 0 && !QFile::rename(target, aside)) {
+        removeWithJournal(part);
+        return found;
+    }
+    const QString journal = target + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal) && !QFile::rename(journal, aside + QStringLiteral("-journal"))) {
+        removeWithJournal(part);
+        return found;
+    }
+    problems = putInPlace(part, target);
+    if (!problems.isEmpty())
+        return problems;
+    if (notice)
+        *notice = QStringLiteral("Su copia de la base de datos del juego estaba dañada y no se podía usar. Se guardó aparte, "
+                                 "como %1, y se hizo una copia nueva de la base de datos instalada. %2")
+                      .arg(shown(aside),
+                           rollKept ? QStringLiteral("El cuadro de honor se conservó.")
+                                    : QStringLiteral("El cuadro de honor no se pudo leer: empieza de nuevo con el de la instalación."));
     return {};
 }
 
@@ -211,7 +367,7 @@ QStringList GameDatabase::prepare(const QString &programFolder, QString *path)
     return prepare(programFolder, playerDataFolder(), path);
 }
 
-QStringList GameDatabase::prepare(const QString &programFolder, const QString &dataFolder, QString *path)
+QStringList GameDatabase::prepare(const QString &programFolder, const QString &dataFolder, QString *path, QString *notice)
 {
     const QString here = pathIn(programFolder);
     const QString target = placeIn(programFolder, dataFolder);
@@ -251,7 +407,15 @@ QStringList GameDatabase::prepare(const QString &programFolder, const QString &d
     }
     if (!QFileInfo::exists(target) && playerCopy)
         return {QStringLiteral("No se encuentra la base de datos del juego: %1. %2").arg(shown(here), QString::fromUtf8(kReinstall))};
-    return checkFile(target);
+    const Verdict verdict = examine(target);
+    // A damaged copy of the player's (a power cut, a full disk) is put aside and made again.
+    if (verdict.damaged && playerCopy && QFileInfo::exists(here)) {
+        const QStringList problems = makeAgain(here, target, verdict.problems, notice);
+        if (problems.isEmpty())
+            return checkFile(target);
+        return problems;
+    }
+    return verdict.problems;
 }
 
 QString GameDatabase::takeNewerContent(const QString &installed, const QString &copy)
@@ -323,27 +487,37 @@ QString GameDatabase::takeNewerContent(const QString &installed, const QString &
 
 QStringList GameDatabase::checkFile(const QString &path)
 {
+    return examine(path).problems;
+}
+
+namespace {
+
+Verdict examine(const QString &path)
+{
     const QFileInfo fi(path);
     if (!fi.exists())
-        return {QStringLiteral("No se encuentra la base de datos del juego: %1. %2").arg(shown(path), QString::fromUtf8(kReinstall))};
+        return circumstance(QStringLiteral("No se encuentra la base de datos del juego: %1. %2")
+                                .arg(shown(path), QString::fromUtf8(kReinstall)));
     if (!fi.isFile())
-        return {QStringLiteral("%1 no es un archivo: la base de datos del juego debe ser un archivo. %2")
-                    .arg(shown(path), QString::fromUtf8(kReinstall))};
+        return circumstance(QStringLiteral("%1 no es un archivo: la base de datos del juego debe ser un archivo. %2")
+                                .arg(shown(path), QString::fromUtf8(kReinstall)));
     if (!fi.isReadable())
-        return {QStringLiteral("No se permite leer la base de datos del juego (%1). Dé permiso de lectura sobre el archivo, "
-                               "o vuelva a instalar el juego.").arg(shown(path))};
+        return circumstance(QStringLiteral("No se permite leer la base de datos del juego (%1). Dé permiso de lectura sobre "
+                                           "el archivo, o vuelva a instalar el juego.").arg(shown(path)));
     if (fi.size() == 0)
-        return {QStringLiteral("El archivo de la base de datos del juego está vacío (0 bytes): %1. %2")
-                    .arg(shown(path), QString::fromUtf8(kReinstall))};
-    if (fi.size() > kMaxFileBytes)
-        return {QStringLiteral("El archivo %1 mide %2 MB, y una base de datos del juego no pasa de %3 MB: no es la base de "
-                               "datos del juego. %4")
-                    .arg(shown(path))
-                    .arg(fi.size() / (1024 * 1024))
-                    .arg(kMaxFileBytes / (1024 * 1024))
-                    .arg(QString::fromUtf8(kReinstall))};
-    const QString problem = recover(path);
-    if (!problem.isEmpty())
-        return {problem};
-    return gamedb::checkDatabase(path);
+        return damaged(QStringLiteral("El archivo de la base de datos del juego está vacío (0 bytes): %1. %2")
+                           .arg(shown(path), QString::fromUtf8(kReinstall)));
+    if (fi.size() > GameDatabase::kMaxFileBytes)
+        return damaged(QStringLiteral("El archivo %1 mide %2 MB, y una base de datos del juego no pasa de %3 MB: no es la "
+                                      "base de datos del juego. %4")
+                           .arg(shown(path))
+                           .arg(fi.size() / (1024 * 1024))
+                           .arg(GameDatabase::kMaxFileBytes / (1024 * 1024))
+                           .arg(QString::fromUtf8(kReinstall)));
+    if (Verdict problem = recover(path); !problem.problems.isEmpty())
+        return problem;
+    const QStringList broken = gamedb::checkDatabase(path);
+    return {broken, !broken.isEmpty()};
 }
+
+} // namespace

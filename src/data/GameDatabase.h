@@ -37,11 +37,17 @@ public:
     // made: the player's copy from the one below the program folder, or an import of an
     // Access file (Tablas/Juego.mdb) left by an older installation; either is checked
     // before it takes its place, so a refused one leaves nothing behind. A player's copy
-    // that is there already takes newer content (takeNewerContent). Returns the
-    // problems that keep the game from using it, in Spanish (empty when it can be opened);
-    // *path is the file to open.
+    // that is there already takes newer content (takeNewerContent). A player's copy that
+    // is damaged (empty after a power cut, no database, breaking the rules; not one that is
+    // merely busy or out of reach) is put aside with the date in its name and made again
+    // from the installed database, keeping its honour roll when all of it can still be
+    // read; *notice then tells the player, in Spanish (it stays empty otherwise). Returns
+    // the problems that keep the game from using it, in Spanish (empty when it can be
+    // opened); *path is the file to open. The player's copy always takes its place synced
+    // to the disk, its folder too.
     static QStringList prepare(const QString &programFolder, QString *path);
-    static QStringList prepare(const QString &programFolder, const QString &dataFolder, QString *path);
+    static QStringList prepare(const QString &programFolder, const QString &dataFolder, QString *path,
+                               QString *notice = nullptr);
 
     // Brings a newer content version of the installed database into the player's copy:
     // when the installed file's content version (data/ContentVersion.h) is above the copy's,

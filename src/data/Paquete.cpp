@@ -2,7 +2,7 @@
 
 #include "data/ContentSources.h"
 #include "data/GameRules.h"
-#include "link/Protocolo.h"
+#include "platform/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +102,7 @@ QString decodificar(const QByteArray &b, QString *codificacion)
     }
     // Not UTF-8: what a Spanish spreadsheet on Windows writes.
     *codificacion = QStringLiteral("Windows-1252");
-    return enlace::deBytes(b);
+    return windows1252::deBytes(b);
 }
 
 // Records of a CSV text: fields split at the separator outside quotes, records at CR LF, LF

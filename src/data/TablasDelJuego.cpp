@@ -29,27 +29,18 @@ TablasDelJuego::TablasDelJuego(const GameDatabase &db, TableCursor::ErrorHandler
 
 TablasDelJuego::~TablasDelJuego() = default;
 
-QStringList TablasDelJuego::nombresDePersonajes(int n)
+std::vector<FichaPersonaje> TablasDelJuego::personajes(int n)
 {
     TableCursor &rst = *m_personajes;
-    QStringList names;
+    std::vector<FichaPersonaje> fichas;
     ordenar(rst, QStringLiteral("pkPersonajes"));
     rst.moveFirst();
     for (int i = 0; i < n && !rst.noMatch(); ++i) {
-        names << rst.field(QStringLiteral("NombrePer")).toString();
+        fichas.push_back({qint16(rst.field(QStringLiteral("IDPersonaje")).toInt()), rst.field(QStringLiteral("NombrePer")).toString(),
+                          rst.field(QStringLiteral("Nacionalidad")).toString(), rst.field(QStringLiteral("Descripcion")).toString()});
         rst.moveNext();
     }
-    return names;
-}
-
-std::optional<FichaPersonaje> TablasDelJuego::personaje(const QString &nombre)
-{
-    TableCursor &rst = *m_personajes;
-    ordenar(rst, QStringLiteral("NombrePer"));
-    if (!rst.seek(nombre))
-        return std::nullopt;
-    return FichaPersonaje{qint16(rst.field(QStringLiteral("IDPersonaje")).toInt()), rst.field(QStringLiteral("NombrePer")).toString(),
-                          rst.field(QStringLiteral("Nacionalidad")).toString(), rst.field(QStringLiteral("Descripcion")).toString()};
+    return fichas;
 }
 
 int TablasDelJuego::numeroDeCategorias()
@@ -71,16 +62,22 @@ const QHash<int, QString> &TablasDelJuego::nombresDeCategorias()
     return *m_nombresDeCategorias;
 }
 
-const QSet<int> &TablasDelJuego::clavesDePreguntas()
+const QHash<int, TextosPregunta> &TablasDelJuego::textosDePreguntas()
 {
-    if (!m_clavesDePreguntas) {
+    if (!m_textosDePreguntas) {
         TableCursor &rst = *m_preguntas;
         ordenar(rst, QStringLiteral("pkPreguntas"));
-        m_clavesDePreguntas.emplace();
-        for (rst.moveFirst(); !rst.noMatch(); rst.moveNext())
-            m_clavesDePreguntas->insert(rst.field(QStringLiteral("IdPregunta")).toInt());
+        m_textosDePreguntas.emplace();
+        const char *campos[] = {"RespCorrecta", "RespInc1", "RespInc2", "RespInc3"};
+        for (rst.moveFirst(); !rst.noMatch(); rst.moveNext()) {
+            TextosPregunta t;
+            t.pregunta = rst.field(QStringLiteral("Pregunta")).toString();
+            for (size_t a = 0; a < t.respuestas.size(); ++a)
+                t.respuestas[a] = rst.field(QLatin1String(campos[a])).toString();
+            m_textosDePreguntas->insert(rst.field(QStringLiteral("IdPregunta")).toInt(), t);
+        }
     }
-    return *m_clavesDePreguntas;
+    return *m_textosDePreguntas;
 }
 
 std::optional<QString> TablasDelJuego::categoria(int key)
@@ -109,21 +106,16 @@ std::vector<qint16> TablasDelJuego::primerasPreguntas(int categoria, int n)
 
 bool TablasDelJuego::hayPregunta(int key)
 {
-    return clavesDePreguntas().contains(key);
+    return textosDePreguntas().contains(key);
 }
 
 std::optional<TextosPregunta> TablasDelJuego::pregunta(int key)
 {
-    TableCursor &rst = *m_preguntas;
-    ordenar(rst, QStringLiteral("pkPreguntas"));
-    if (!rst.seek(key))
+    const auto &textos = textosDePreguntas();
+    const auto it = textos.find(key);
+    if (it == textos.end())
         return std::nullopt;
-    TextosPregunta t;
-    t.pregunta = rst.field(QStringLiteral("Pregunta")).toString();
-    const char *campos[] = {"RespCorrecta", "RespInc1", "RespInc2", "RespInc3"};
-    for (size_t a = 0; a < t.respuestas.size(); ++a)
-        t.respuestas[a] = rst.field(QLatin1String(campos[a])).toString();
-    return t;
+    return *it;
 }
 
 std::vector<Puesto> TablasDelJuego::cuadroDeHonor()
@@ -136,7 +128,7 @@ std::vector<Puesto> TablasDelJuego::cuadroDeHonor()
     return roll;
 }
 
-TablasDelJuego::Entrada TablasDelJuego::entrarAlCuadro(const QString &jugador, float puntaje, QString *error)
+TablasDelJuego::Entrada TablasDelJuego::entrarAlCuadro(const QString &jugador, int puntaje, QString *error)
 {
     QSqlQuery q(m_db);
     auto fallo = [&](bool rollBack) {
@@ -153,7 +145,7 @@ TablasDelJuego::Entrada TablasDelJuego::entrarAlCuadro(const QString &jugador, f
     TableCursor &rst = *m_record;
     rst.selectIndex(QStringLiteral("pkRecord"));  // reads the rows inside the transaction
     rst.moveLast();
-    if (rst.noMatch() || !(puntaje > float(rst.field(QStringLiteral("Puntaje")).toDouble()))) {
+    if (rst.noMatch() || !(double(puntaje) > rst.field(QStringLiteral("Puntaje")).toDouble())) {
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         return Entrada::NoEntro;
     }

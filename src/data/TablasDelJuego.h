@@ -6,7 +6,6 @@
 #include "platform/TableCursor.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,10 +41,8 @@ public:
     TablasDelJuego(const TablasDelJuego &) = delete;
     TablasDelJuego &operator=(const TablasDelJuego &) = delete;
 
-    // The names of the first n characters in the list's order (index pkPersonajes).
-    QStringList nombresDePersonajes(int n);
-    // The character of that exact name.
-    std::optional<FichaPersonaje> personaje(const QString &nombre);
+    // The first n characters in the list's order (index pkPersonajes).
+    std::vector<FichaPersonaje> personajes(int n);
 
     int numeroDeCategorias();
     // The name of category `key`.
@@ -62,17 +59,17 @@ public:
     // A final score enters the roll when it beats the lowest one kept: it takes that row's
     // place. Reading the roll and writing the row are one transaction; on failure the roll
     // stays as it was and `error` holds the database's words.
-    Entrada entrarAlCuadro(const QString &jugador, float puntaje, QString *error = nullptr);
+    Entrada entrarAlCuadro(const QString &jugador, int puntaje, QString *error = nullptr);
 
 private:
-    // Names of the categories and keys of the questions, read once: every key that comes
+    // Names of the categories and texts of the questions, read once: every key that comes
     // over the line is looked up in them, and the game never changes them.
     const QHash<int, QString> &nombresDeCategorias();
-    const QSet<int> &clavesDePreguntas();
+    const QHash<int, TextosPregunta> &textosDePreguntas();
 
     QSqlDatabase m_db;
     TableCursor::ErrorHandler m_onError;
     std::unique_ptr<TableCursor> m_personajes, m_preguntas, m_record, m_categorias;
     std::optional<QHash<int, QString>> m_nombresDeCategorias;
-    std::optional<QSet<int>> m_clavesDePreguntas;
+    std::optional<QHash<int, TextosPregunta>> m_textosDePreguntas;
 };

@@ -2,7 +2,7 @@
 
 #include "game/GameContext.h"
 #include "game/ScoreText.h"
-#include "game/Tablero.h"
+#include "model/Tablero.h"
 #include "platform/Fonts.h"
 #include "platform/Sound.h"
 
@@ -52,6 +52,12 @@ BoardWindow::BoardWindow(GameContext &ctx, media::List pictures, int lineX, QRec
 
 BoardWindow::~BoardWindow() = default;
 
+void BoardWindow::Form_Unload()
+{
+    MMpregunta->command(QStringLiteral("close"));
+    emit cerrado();
+}
+
 QLabel *BoardWindow::makeScoreLabel(int y)
 {
     // 73 px are too narrow for "$ 0000.00" in this font: the same centre, room for the text.
@@ -87,10 +93,14 @@ void BoardWindow::prepararTablero()
         b->setEnabled(false);
 }
 
-void BoardWindow::ponerCategoria(int c, const QString &name)
+void BoardWindow::ponerCategorias(const Tablero &tablero)
 {
-    cmdCategoria[size_t(c)]->setText(captionDeCategoria(name));
-    cmdCategoria[size_t(c)]->setAccessibleName(name);
+    for (size_t c = 0; c < cmdCategoria.size(); ++c) {
+        const QString &name = tablero.categorias[c].nombre;
+        // The name as it stands: an "&" in it is no access key.
+        cmdCategoria[c]->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        cmdCategoria[c]->setAccessibleName(name);
+    }
 }
 
 void BoardWindow::tmrmuestra_Timer()
@@ -108,13 +118,11 @@ void BoardWindow::tmrmuestra_Timer()
     ++intMuestra;
     if (revelado()) {
         tmrmuestra.stop();
-        for (int k = 0; k < 30; ++k)
-            cmdpregunta[size_t(k)]->setEnabled(!preguntaJugada(k));
-        FinDelReparto();
+        for (GraphicButton *b : cmdpregunta)
+            b->setEnabled(true);
+        emit revelada();
     }
 }
-
-void BoardWindow::FinDelReparto() {}
 
 void BoardWindow::cmdpregunta_MouseMove(int k)
 {

@@ -3,7 +3,8 @@
 // headings over thirty question buttons worth $100 to $500 by row, its background, the
 // reveal button by button with its sound, and the green highlight that follows the mouse
 // and the keyboard focus. A played question shows as a button with an empty caption; which
-// questions were played is the game's to know, not the buttons'.
+// questions were played is the match's to know, not the buttons'. The board forwards its
+// player's clicks (elegida) and says when it has appeared (revelado).
 #include "data/PictureList.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
@@ -15,6 +16,7 @@
 
 class GameContext;
 class SoundPlayer;
+struct Tablero;
 
 class BoardWindow : public Form {
     Q_OBJECT
@@ -24,15 +26,20 @@ public:
     static constexpr int kPasosDelReparto = 36;
 
     ~BoardWindow() override;
+    void Form_Unload() override;
 
     // One reveal step: the next heading or question button appears with its sound.
     void tmrmuestra_Timer();
     void cmdpregunta_MouseMove(int k);
     void cmdpregunta_GotFocus(int k);
     void cmdpregunta_LostFocus(int k);
-    virtual void cmdpregunta_Click(int k) = 0;
+    void cmdpregunta_Click(int k) { emit elegida(k); }
 
     bool revelado() const { return intMuestra >= kPasosDelReparto; }
+    // The headings of the board's six categories.
+    void ponerCategorias(const Tablero &tablero);
+    // Empties and disables a played question's button.
+    void vaciarPregunta(int k);
 
     int intMuestra = 0;
     std::array<GraphicButton *, 6> cmdCategoria{};
@@ -44,20 +51,19 @@ public:
     std::unique_ptr<SoundPlayer> MMpregunta;
     PictureList imlJuego;
 
+signals:
+    void elegida(int k);
+    // The last button has appeared; the question buttons can be chosen.
+    void revelada();
+    // The board has been closed (its own close box, or the game ended).
+    void cerrado();
+
 protected:
     BoardWindow(GameContext &ctx, media::List pictures, int lineX, QRect mini, ImageBox::Mode miniMode);
 
     // The load steps both boards share: the board's pictures, the reveal sound, the counter
     // at 0 and every question button disabled.
     void prepararTablero();
-    // The caption of heading c.
-    void ponerCategoria(int c, const QString &name);
-    // Empties and disables a played question's button.
-    void vaciarPregunta(int k);
-    // Whether the game has played question k: its button stays disabled after the reveal.
-    virtual bool preguntaJugada(int k) const = 0;
-    // Runs after the last reveal step, once the timer has stopped.
-    virtual void FinDelReparto();
     // A score label of the side panel, centred on x = 700 at height y, showing "$ 0000.00".
     QLabel *makeScoreLabel(int y);
     // A read-only name box in the side panel.

@@ -34,7 +34,7 @@ GraphicButton *FinalWindow::boton(int x, const QString &caption)
     return b;
 }
 
-void FinalWindow::mostrar(const QPixmap &picture, const QString &name, float total)
+void FinalWindow::mostrar(const QPixmap &picture, const QString &name, int total)
 {
     imgFondo->setPicture(m_ctx.imlPersonajes().pic(QStringLiteral("fondo")));
     imgMonillo->setPicture(picture);
@@ -43,6 +43,11 @@ void FinalWindow::mostrar(const QPixmap &picture, const QString &name, float tot
     moveTo(0, 0);
     setClientSize(599, 333);
     setOuterSize(601, subWindow()->height());  // the outer width, the client's height
+}
+
+void FinalWindow::Form_Load()
+{
+    tmrFuego.start();
 }
 
 void FinalWindow::tmrFuego_Timer()
@@ -56,10 +61,10 @@ void FinalWindow::tmrFuego_Timer()
 
 void FinalWindow::cmdPosiciones_Click()
 {
-    m_ctx.mostrarCuadroDeHonor();
+    emit posiciones();
 }
 
 void FinalWindow::cmdSalir_Click()
 {
-    m_ctx.quit(0);
+    emit salir();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the two final windows share: "Fin del juego" over the background, the shown
 // player's picture, name and final score between two fireworks, and the buttons to see
-// the honour roll and to leave.
+// the honour roll and to leave, which the window forwards.
 #include "data/PictureList.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
@@ -14,10 +14,14 @@ class FinalWindow : public Form {
     Q_OBJECT
 public:
     Frame frame() const override { return Frame::FixedNoClose; }
+    void Form_Load() override;
 
     void tmrFuego_Timer();
     void cmdPosiciones_Click();
     void cmdSalir_Click();
+
+    // Fills the window with the player shown (a null picture shows none) and places it.
+    void mostrar(const QPixmap &picture, const QString &name, int total);
 
     qint16 intFuego = 0;
 
@@ -32,12 +36,14 @@ public:
     AnimationTimer tmrFuego{this};  // a child, so that unloading stops it at once
     PictureList imlFuego{media::List::Fuego};
 
+signals:
+    void posiciones();
+    void salir();
+
 protected:
     explicit FinalWindow(GameContext &ctx);
     // A button of the row at the bottom; long captions wrap onto two lines.
     GraphicButton *boton(int x, const QString &caption);
-    // Fills the window with the player shown (a null picture shows none) and places it.
-    void mostrar(const QPixmap &picture, const QString &name, float total);
 
     GameContext &m_ctx;
 };

@@ -2,18 +2,14 @@
 
 #include "platform/Sound.h"
 
-GameContext::GameContext(Platform &platform, std::unique_ptr<GameDatabase> db)
-    : dbJuego(std::move(db))
-    , m_platform(platform)
+GameContext::GameContext(WindowHost &host, SoundSystem &sound, QString programFolder)
+    : m_host(host)
+    , m_sound(sound)
+    , m_programFolder(std::move(programFolder))
 {
 }
 
 GameContext::~GameContext() = default;
-
-void GameContext::abrirTablas(TableCursor::ErrorHandler onError)
-{
-    m_tablas = std::make_unique<TablasDelJuego>(*dbJuego, std::move(onError));
-}
 
 const PictureList &GameContext::imlPersonajes()
 {
@@ -22,4 +18,7 @@ const PictureList &GameContext::imlPersonajes()
     return *m_imlPersonajes;
 }
 
-std::unique_ptr<SoundPlayer> GameContext::newSoundPlayer() const { return m_platform.sound.createPlayer(); }
+std::unique_ptr<SoundPlayer> GameContext::newSoundPlayer() const
+{
+    return m_sound.createPlayer();
+}

@@ -32,32 +32,27 @@ QuestionWindow::QuestionWindow(GameContext &ctx, int calacaX)
     setClientSize(502, 320);
 }
 
-void QuestionWindow::prepararFigura()
+void QuestionWindow::prepararPregunta()
 {
+    moveTo(66, 66);
     m_figura = 2;
     imgCalaca->setPicture(imlcalaca.pic(m_figura));
     for (GraphicButton *b : cmdRes)
         b->setPicture(imlcalaca.pic(QStringLiteral("boton")));
+    tmrCalaca.start();
 }
 
-void QuestionWindow::CargarPregunta(qint16 key)
+void QuestionWindow::mostrarPregunta(const QString &pregunta, const std::array<QString, 4> &respuestas)
 {
-    // The key comes from the board drawn from this database, or received and checked
-    // against it: the question is there.
-    const TextosPregunta t = m_ctx.tablas().pregunta(key).value_or(TextosPregunta{});
-    lblPregunta->setText(t.pregunta);
-    bolCorrecta.fill(false);
-    std::array<bool, 4> libre;
-    libre.fill(true);
-    for (int a = 0; a < 4; ++a) {
-        int s;
-        do {
-            s = int(m_ctx.random().next() * 4);
-        } while (!libre[size_t(s)]);
-        lblRes[size_t(s)]->setText(t.respuestas[size_t(a)]);
-        bolCorrecta[size_t(s)] = (a == 0);
-        libre[size_t(s)] = false;
-    }
+    lblPregunta->setText(pregunta);
+    for (size_t s = 0; s < respuestas.size(); ++s)
+        lblRes[s]->setText(respuestas[s]);
+}
+
+void QuestionWindow::detener()
+{
+    setWindowEnabled(false);
+    tmrCalaca.stop();
 }
 
 void QuestionWindow::tmrCalaca_Timer()

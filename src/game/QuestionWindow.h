@@ -1,7 +1,8 @@
 #pragma once
 // What the two question windows share: the caption "Pregunta", the dancing figure, the
-// question text and four answer slots, each a round button beside its text. Loading a
-// question shuffles its four answers into the slots.
+// question text and four answer slots, each a round button beside its text. The window
+// shows the question as the match has shuffled it, once, and forwards the slot its player
+// picks.
 #include "data/PictureList.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
@@ -19,9 +20,13 @@ public:
     void tmrCalaca_Timer();
     // The number of the figure's frame on show.
     int figura() const { return m_figura; }
-    virtual void cmdRes_Click(int i) = 0;
+    void cmdRes_Click(int i) { emit respuestaElegida(i); }
 
-    std::array<bool, 4> bolCorrecta{};
+    // The question and its four answers, in the slots they take.
+    void mostrarPregunta(const QString &pregunta, const std::array<QString, 4> &respuestas);
+    // Stops the figure and disables the window: the question has been answered, or its
+    // time is up.
+    void detener();
 
     QLabel *lblPregunta1;
     ImageBox *imgCalaca;
@@ -32,12 +37,15 @@ public:
     QTimer tmrCalaca{this};  // a child, so that unloading stops it at once
     PictureList imlcalaca{media::List::Calaca};
 
+signals:
+    void respuestaElegida(int i);
+
 protected:
     QuestionWindow(GameContext &ctx, int calacaX);
-    // Back to the first frame, the round pictures on the answer buttons.
-    void prepararFigura();
-    // Shows question `key` with its answers shuffled into the four slots.
-    void CargarPregunta(qint16 key);
+    // The window's place, the first frame of the figure, the round pictures on the answer
+    // buttons, and the figure running. Once, when the window loads: coming back to the
+    // window later changes nothing.
+    void prepararPregunta();
 
     GameContext &m_ctx;
 

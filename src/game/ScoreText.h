@@ -10,12 +10,12 @@ namespace puntos {
 // What a score label shows before its first update.
 inline QString inicial() { return QStringLiteral("$ 0000.00"); }
 // The single-player board: "$ 300".
-inline QString tablero(float total) { return QStringLiteral("$ ") + plainNumber(total); }
+inline QString tablero(int total) { return QStringLiteral("$ ") + plainNumber(total); }
 // The two-player board, own total: "$ 300.00".
-inline QString propio(float total) { return QStringLiteral("$ ") + plainNumber(total) + QStringLiteral(".00"); }
+inline QString propio(int total) { return QStringLiteral("$ ") + plainNumber(total) + QStringLiteral(".00"); }
 // The two-player board, the opponent's total: "$300.00".
-inline QString rival(float total) { return QStringLiteral("$") + plainNumber(total) + QStringLiteral(".00"); }
+inline QString rival(int total) { return QStringLiteral("$") + plainNumber(total) + QStringLiteral(".00"); }
 // The final windows: "Puntaje Final: $300.00".
-inline QString final(float total) { return QStringLiteral("Puntaje Final: $") + plainNumber(total) + QStringLiteral(".00"); }
+inline QString final(int total) { return QStringLiteral("Puntaje Final: $") + plainNumber(total) + QStringLiteral(".00"); }
 
 } // namespace puntos

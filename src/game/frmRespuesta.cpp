@@ -59,5 +59,5 @@ void frmRespuesta::cmdAceptar_Click()
         return;
     m_accepted = true;
     Timer2.stop();
-    Aceptar();
+    emit aceptado();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The right and wrong answer windows: twins that play their sound once, loop a seven-frame
-// animation and press their own "Aceptar" 3.5 s after opening unless the player does
-// first. What "Aceptar" does is left to each window (single-player or two-player game).
+// The right and wrong answer window ("Correcto", "Incorrecto"), of every mode: it plays its
+// sound once, loops a seven-frame animation and presses its own "Aceptar" 3.5 s after
+// opening unless the player does first. "Aceptar", however it comes (the button, the
+// 35th tick or the window's frame), is said once (aceptado); what follows is the mode's.
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "data/PictureList.h"
@@ -25,6 +26,7 @@ public:
     static constexpr int kTicksHastaAceptar = 35;
 
     frmRespuesta(GameContext &ctx, const Kind &kind);
+    const Kind &kind() const { return m_kind; }
     ~frmRespuesta() override;
     void Form_Load() override;
     // Closing the window from its frame counts as "Aceptar".
@@ -44,11 +46,11 @@ public:
     std::unique_ptr<SoundPlayer> MMSonido;
     PictureList imlAni;
 
-protected:
-    virtual void Aceptar() = 0;
-    GameContext &m_ctx;
+signals:
+    void aceptado();
 
 private:
+    GameContext &m_ctx;
     const Kind &m_kind;
     bool m_accepted = false;
 };

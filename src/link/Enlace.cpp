@@ -1,5 +1,6 @@
 #include "link/Enlace.h"
 
+#include "data/GameRules.h"
 #include "link/Protocolo.h"
 
 namespace enlace {
@@ -32,6 +33,18 @@ std::optional<QByteArray> Framer::next()
     return std::nullopt;
 }
 
+bool Framer::silencio()
+{
+    if (m_modo == Modo::Rafaga) {
+        m_rafagaLista = !m_buffer.isEmpty();
+        return false;
+    }
+    if (m_buffer.isEmpty())
+        return false;
+    m_buffer.clear();
+    return true;
+}
+
 void Framer::descartar()
 {
     m_buffer.clear();
@@ -40,9 +53,9 @@ void Framer::descartar()
 
 Framer::Modo Preparacion::modo() const
 {
-    if (strFase == Fase::Juego)
+    if (m_fase == Fase::Juego)
         return Framer::Modo::Mensajes;
-    return intRecibidos == 37 ? Framer::Modo::Rafaga : Framer::Modo::Unidades;
+    return m_recibidos == 37 ? Framer::Modo::Rafaga : Framer::Modo::Unidades;
 }
 
 std::vector<Preparacion::Paso> Preparacion::recibir(const QString &r, bool master)
@@ -50,30 +63,42 @@ std::vector<Preparacion::Paso> Preparacion::recibir(const QString &r, bool maste
     using T = Paso::Tipo;
     auto paso = [](T tipo, int indice = 0, int valor = 0) { return Paso{tipo, indice, valor, QString()}; };
     std::vector<Paso> pasos;
-    if (r == kSaludo) {
+    if (r == kSaludo && m_recibidos == 0) {
         pasos.push_back(paso(T::Maestro));
-        master = true;
-        intRecibidos = 35;
+        m_recibidos = 36;
+        return pasos;
     }
     const auto n = numero(r);
-    if (intRecibidos >= 0 && intRecibidos <= 5) {
-        pasos.push_back(n ? paso(T::Categoria, intRecibidos, *n) : paso(T::Saltado, intRecibidos));
-    } else if (!master && intRecibidos >= 6 && intRecibidos <= 35) {
-        pasos.push_back(n ? paso(T::Pregunta, intRecibidos - 6, *n) : paso(T::Saltado, intRecibidos));
-        if (intRecibidos == 35)
-            pasos.push_back(paso(T::EmpezarEnvio));
-    } else if (intRecibidos == 36) {
-        pasos.push_back(n ? paso(T::Personaje, 0, *n) : paso(T::Saltado, intRecibidos));
-    } else if (intRecibidos == 37) {
+    if (m_recibidos >= 0 && m_recibidos <= 5) {
+        pasos.push_back(n ? paso(T::Categoria, m_recibidos, *n) : paso(T::Danada));
+    } else if (!master && m_recibidos >= 6 && m_recibidos <= 35) {
+        if (!n) {
+            pasos.push_back(paso(T::Danada));
+        } else {
+            pasos.push_back(paso(T::Pregunta, m_recibidos - 6, *n));
+            if (m_recibidos == 35)
+                pasos.push_back(paso(T::EmpezarEnvio));
+        }
+    } else if (m_recibidos == 36) {
+        // A master that is sent a board instead reads its first key here: whether it was
+        // damage or another master, the next unit tells.
+        if (n && *n >= 1 && *n <= gamedb::kPersonajes)
+            pasos.push_back(paso(T::Personaje, 0, *n));
+        else
+            m_personajeDanado = true;
+    } else if (m_recibidos == 37) {
         if (master && r.size() > kNombreMasLargo && soloDigitos(r)) {
             pasos.push_back(paso(T::Ambos));
+        } else if (m_personajeDanado || !nombreValido(r) || r == kAvisoDeFallo) {
+            pasos.push_back(paso(T::Danada));
         } else {
             pasos.push_back({T::Nombre, 0, 0, r});
-            intRecibidos = 100;
-            strFase = Fase::Juego;
+            m_fase = Fase::Juego;
         }
+    } else {
+        pasos.push_back(paso(T::Danada));
     }
-    ++intRecibidos;
+    ++m_recibidos;
     return pasos;
 }
 

@@ -6,6 +6,7 @@
 // each side's character number (keys and numbers as three digits, "007") and name (padded
 // with "_____" when shorter than five characters). Game: six characters each, a selection
 // "000007", the buzzer "Contes", a score "300///" and a turn "T20000" or "T10000".
+// Texts travel one byte per character in Windows-1252 (platform/Windows1252.h).
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -14,12 +15,14 @@ namespace enlace {
 
 inline const QString kSaludo = QStringLiteral("Con");
 inline const QString kContes = QStringLiteral("Contes");
+// Not part of the game's messages: a game that found the conversation broken tells the
+// other one so (six characters that pass none of the rules below, so a game that does not
+// know this notice ignores it).
+inline const QString kAvisoDeFallo = QStringLiteral("Fallo!");
 inline constexpr int kLargoUnidad = 3;   // every set-up unit but the name
 inline constexpr int kLargoMensaje = 6;  // every game message
-
-// One byte per character in Windows-1252, both ways; "?" for a character it cannot carry.
-QByteArray aBytes(const QString &text);
-QString deBytes(const QByteArray &bytes);
+inline constexpr int kMinNombre = 5;     // a name as it travels, padding included
+inline constexpr int kMaxNombre = 15;
 
 // A key or number as three digits: 7 gives "007".
 QString clave(int key);
@@ -32,6 +35,10 @@ QString seleccion(int k);
 std::optional<QString> puntaje(int total);
 // The turn message sent when an answer window closes.
 QString turno(bool correcta);
+
+// Whether a name that came over the line may be shown: five to fifteen characters (a name
+// shorter than five arrives with its five underscores), all of them printable.
+bool nombreValido(const QString &name);
 
 // A text made of decimal digits only (and not empty).
 bool soloDigitos(const QString &r);

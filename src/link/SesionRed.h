@@ -1,170 +1,174 @@
 #pragma once
-// A two-player game as this computer plays it: the line to the other computer, the set-up
-// (who leads, the board, both players), the turns, both totals, the buzzer and the end of
-// the game. It holds no widget: the windows tell it what their player does and show what
-// it signals.
+// The two-player game as this computer plays it over the line: the set-up (who leads, the
+// board, both players) and then the other computer's player. Line messages become that
+// player's moves in the match (Partida), and the moves of this computer's player become
+// line messages. No widget: the mode's controller shows what it signals.
 //
-// Everything that arrives is handled at once and in order, whatever the windows are doing:
-// a window that answers a signal with a message box shows it once the session's handling
-// is over (a queued connection), so a box never holds the session up, and what the
-// session does meanwhile never depends on it; the window catches up when the box has gone.
-#include "game/Jugador.h"
-#include "game/Tablero.h"
+// Everything that arrives is handled at once and in order, whatever the windows are doing;
+// a box a window shows never holds the session up. What comes over the line is checked
+// against the match before anything changes:
+// - a repeated message that agrees with the match (the selection of the open question, a
+//   further "Contes", the same total again, the same turn again) is ignored, and so is a
+//   turn that can only be an earlier one repeated (nobody, or this player, has the buzzer);
+// - what a lost message left out is inferred when the next one tells it: a total from the
+//   other player while nobody had the buzzer (its "Contes" was lost), a turn while it has
+//   the buzzer (its total was lost: the turn tells it), a selection while its right answer
+//   still waits for its turn message; a turn that does not come a few seconds after its
+//   total (longer than its answer window stays up) follows from the total;
+// - a "Contes" that crossed this player's own goes to the computer that leads, but only
+//   within a moment of this player's press (later it is a repeated message);
+// - what cannot be (a played question, a selection out of turn, a "Contes" with no
+//   question open, a total that is not the old one plus or minus the question's value, a
+//   turn that contradicts the total, any of these after the last question) ends the game
+//   on this computer: the player is told the connection failed, and so is the other
+//   computer, by a notice that a game which does not know it ignores (sent a few times a
+//   moment apart, and again whenever the other computer sends more).
+// Part of a unit followed by a quiet line is what is left of a damaged message: it is lost
+// (see enlace::Framer). A damaged set-up is not taken: the 24-second wait tells both
+// players that no connection was made (and when this computer had sent all of its own,
+// the notice tells the other one, which may have gone into its game).
 #include "link/Enlace.h"
+#include "model/Jugador.h"
+#include "model/Partida.h"
+#include "model/Tablero.h"
 
 #include <QObject>
-#include <QTimer>
-#include <array>
 #include <deque>
 #include <memory>
 
+class Clock;
 class Random;
 class TablasDelJuego;
+class Timer;
 class Transport;
 class Transports;
 
-class SesionRed : public QObject {
+class SesionRed : public Jugador {
     Q_OBJECT
 public:
-    // How long the line must be quiet before the peer's name is taken as complete.
+    // A quiet line: the name that was arriving is complete, a part of a unit is lost.
     static constexpr int kSilencioMs = 60;
+    // The master sends its board, its character and its name at these steps; the joining
+    // machine its character and name once the board has come.
     static constexpr int kEnvioMs = 500;
+    // How long after its greeting this computer waits for the set-up to complete.
+    static constexpr int kEsperaMs = 24000;
+    // How long after the other player's total its turn message may take: its answer
+    // window closes by itself after 3.5 s.
+    static constexpr int kTurnoMs = 6000;
+    // Two presses cross on the line only within this time of this player's press: a
+    // "Contes" later than that cannot have been pressed before the other computer heard of
+    // this player's (it is a message repeated on the line).
+    static constexpr int kCruceMs = 3000;
+    // The failure notice is sent again this often, this many times (a moment apart, so that
+    // one damage on the line cannot take them all).
+    static constexpr int kAvisoMs = 300;
+    static constexpr int kAvisos = 3;
 
-    SesionRed(Jugador jugador, TablasDelJuego &tablas, Transports *transports, Random &random, QObject *parent = nullptr);
+    // `local` is this computer's player.
+    SesionRed(Jugador &local, TablasDelJuego &tablas, Transports *transports, Random &random, Clock &clock,
+              QObject *parent = nullptr);
     ~SesionRed() override;
 
-    // --- What the windows do.
+    // --- The set-up.
     enum class Conexion { Saludo, Abriendo, SinPuerto, Fallo };
-    // The player picked `transporte` in the connection window: opens it, greets the other
-    // computer ("Con") and throws away what had arrived before. Saludo: greeted. Abriendo:
-    // it opens later, then saludoEnviado() or noConecto(). SinPuerto: this computer has no
-    // such port. Fallo: `why` says what went wrong. Once per session.
+    // The player picked `transporte`: opens it, greets the other computer ("Con"), throws
+    // away what had arrived before and waits (kEsperaMs) for the set-up. Saludo: greeted.
+    // Abriendo: it opens later, then saludoEnviado() or noConecto(). SinPuerto: this
+    // computer has no such port. Fallo: `why` says what went wrong. Once per session.
     Conexion conectar(const QString &transporte, QString *why = nullptr);
-    // The master's player has been told: draws the board and starts sending the set-up.
-    void Preguntas();
-    // This computer's board has appeared: the master chooses first. What the peer sent
-    // meanwhile is carried out now, in order.
+    bool puertoElegido() const { return m_transporte != nullptr; }
+    // This computer's board has appeared: the master chooses first. What the other
+    // computer sent meanwhile is carried out now, in order.
     void revelado();
-    // This player picks question button k: false when it is not this player's turn, the
-    // question was played, or another one is open.
-    bool elegir(int k);
-    // This player's buzzer: tells the other computer ("Contes"). False when this player
-    // can no longer win the question (the other one did, or it is answered).
-    bool contes();
-    // Whether this player has the right to answer the open question, and has not yet.
-    bool puedeContestar() const;
-    // This player's answer: the total changes by the question's value and travels to the
-    // peer. Once per question; false when this player may not answer.
-    bool contestar(bool correcta);
-    // The answer window has closed: a right answer keeps the choice, a wrong one passes it.
-    void terminarTurno(bool correcta);
     // This computer leaves the game: the line is closed, nothing more is signalled.
     void cerrar();
 
-    // --- The state, as the windows show it.
-    const Jugador &jugador() const { return m_jugador; }
-    bool bolMaster() const { return m_bolMaster; }
-    bool enJuego() const { return m_preparacion.strFase == enlace::Preparacion::Fase::Juego; }
-    bool conectando() const { return !m_cerrada && !enJuego(); }
-    int intRecibidos() const { return m_preparacion.intRecibidos; }
-    int intEnvio() const { return m_intEnvio; }
-    qint16 intTurno() const { return m_intTurno; }
-    qint16 intTurno2() const { return m_intTurno2; }
-    float sngPuntaje1() const { return m_sngPuntaje1; }
-    float sngPuntaje2() const { return m_sngPuntaje2; }
-    qint16 intPuntRes() const { return m_intPuntRes; }
-    qint16 intPregSelecRed() const { return m_intPregSelecRed; }
-    // The opponent's character (0 until it has arrived) and name, as it travelled.
-    qint16 intMono2() const { return m_intMono2; }
-    const QString &nombreRival() const { return m_nombreRival; }
-    qint16 categoriaEn(int c) const { return m_tablero.categorias[size_t(c)]; }
-    qint16 preguntaEn(int k) const { return m_tablero.preguntas[size_t(k)]; }
-    bool jugada(int k) const { return m_jugadas[size_t(k)]; }
-    int jugadas() const;
-    bool preguntaAbierta() const { return m_preguntaAbierta; }
-    bool terminado() const { return m_terminado; }
-    bool cerrada() const { return m_cerrada; }
-    Transport *transporte() const { return m_transporte.get(); }
+    // The other computer's player, as it came over the line (the name with its padding;
+    // character 0 until it has come).
+    Perfil perfil() const override { return m_rival; }
 
-    // --- The line and its timers; tests call the handlers instead of waiting.
-    void Comm1_OnComm();
-    void tmrEnvio_Timer();
-    void tmrSilencio_Timer();
-    QTimer tmrEnvio;
-    QTimer tmrSilencio;
+    bool esMaestro() const { return m_maestro; }
+    bool enJuego() const { return m_preparacion.fase() == enlace::Preparacion::Fase::Juego; }
+    bool conectando() const { return !m_cerrada && !enJuego(); }
+    bool cerrada() const { return m_cerrada; }
+    // The game found the conversation broken (or the other computer said so).
+    bool fallida() const { return m_fallida; }
+    // The board drawn here or received; complete once preparado() has come.
+    const Tablero &tablero() const { return m_tablero; }
+    // The match, from preparado() on: player 0 this computer's, player 1 the other one's.
+    Partida *partida() const { return m_partida.get(); }
+    Transport *transporte() const { return m_transporte.get(); }
 
 signals:
     // After conectar() answered Abriendo: the line is open and the greeting has gone, or
     // it could not be opened (`why` for the player).
     void saludoEnviado();
     void noConecto(const QString &why);
-    // The other computer's greeting arrived: this one leads. Tell the player, then call
-    // Preguntas().
+    // The other computer's greeting arrived: this one leads; it has drawn the board and
+    // sends it.
     void maestro();
-    // A heading of the board: drawn here, or received from the master.
-    void categoria(int columna, const QString &nombre);
     void personajeRival(int numero);
-    // The peer's name has arrived: the set-up is complete.
-    void preparado(const QString &nombreRival);
-    // Question k opens, chosen here or by the peer.
-    void seleccion(int k);
-    // The peer won the buzzer (or pressed it again).
-    void rivalContesta();
-    void puntajePropio(float total);
-    void puntajeRival(float total);
-    // The choice of the next question: `valor` 1 this player, 2 the peer; `delRival` when
-    // the peer's turn message said so.
-    void turno(int valor, bool delRival);
-    // All thirty questions have been played.
-    void finDelJuego();
+    // The set-up is complete: the board, both players and the match are there.
+    void preparado();
+    // The set-up did not complete within kEsperaMs of the greeting.
+    void sinRespuesta();
     // The game cannot go on (the line failed, the two databases differ, both computers
-    // lead): the session is closed. `mensaje` tells the player; `enJuego` when the game had
-    // begun (otherwise the set-up is cancelled).
+    // lead, the conversation broke): the match is interrupted. `mensaje` tells the player;
+    // `enJuego` when the game had begun (otherwise the set-up is cancelled).
     void fallo(const QString &mensaje, bool enJuego);
 
 private:
-    enum class Timbre { Nadie, Propio, Rival, Contestado };
-
     bool saludar(QString *why);
     bool enviar(const QString &text);
     void descartarEntrada();
-    void procesar();
-    void unidadDePreparacion(const QString &r);
-    void mensajeDeJuego(const QString &r);
-    bool abrir(int k);
-    void contesRecibido();
-    void salida();
-    // Checks a key that came over the line against this computer's database.
-    bool conocida(bool found, const QString &what, int key);
     void perder(const QString &mensaje);
+    void recibir();
+    void silencio();
+    void procesar();
+    void siguienteEnvio();
+    void esperaCumplida();
+    void unidadDePreparacion(const QString &r);
+    bool conocida(bool found, const QString &what, int key);
+    void empezarPartida(const QString &nombre);
 
-    Jugador m_jugador;
+    // The game phase: the other player's moves, and ours on the line.
+    void mensajeDeJuego(const QString &r);
+    void seleccion(int k);
+    void contes();
+    void puntaje(int total);
+    void turnoRecibido(bool correcta);
+    bool respuestaDelRival(bool correcta);
+    bool tomarTimbre();
+    void turnoPerdido();
+    void fallar();
+    void avisar();
+    void avisoRecibido();
+
+    Jugador &m_local;
     TablasDelJuego &m_tablas;
     Transports *m_transports;
     Random &m_random;
+    Clock &m_clock;
     std::unique_ptr<Transport> m_transporte;
+    std::unique_ptr<Timer> m_envio, m_silencio, m_espera, m_turno, m_aviso, m_cruce;
     enlace::Framer m_framer;
     enlace::Preparacion m_preparacion;
-    bool m_bolMaster = false;
+    bool m_maestro = false;
     bool m_abriendo = false;
-    bool m_sorteado = false;
-    int m_intEnvio = 0;
+    bool m_danada = false;    // the set-up was damaged on the line
+    int m_pasoDeEnvio = 0;    // 0 the board, 1 the character, 2 the name, 3 all sent
     Tablero m_tablero;
-    std::array<bool, 30> m_jugadas{};
+    Perfil m_rival;
+    std::unique_ptr<Partida> m_partida;
     bool m_revelado = false;
     // Game messages that arrive before this board has appeared wait here, in order.
     std::deque<QString> m_enEspera;
-    qint16 m_intTurno = 0;
-    qint16 m_intTurno2 = 0;
-    float m_sngPuntaje1 = 0;
-    float m_sngPuntaje2 = 0;
-    qint16 m_intPuntRes = 0;
-    qint16 m_intPregSelecRed = 0;
-    qint16 m_intMono2 = 0;
-    QString m_nombreRival;
-    bool m_preguntaAbierta = false;
-    Timbre m_timbre = Timbre::Nadie;
-    bool m_terminado = false;
+    // How the other player's last question closed, while no question has opened since.
+    std::optional<bool> m_cierreDelRival;
+    QString m_mensaje;  // the game message being handled
+    int m_avisos = 0;
+    bool m_fallida = false;
     bool m_cerrada = false;
     bool m_procesando = false;
 };

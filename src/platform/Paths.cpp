@@ -2,7 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace paths {
 
@@ -41,6 +47,32 @@ QString resolve(const QString &path)
 QString programFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+namespace {
+
+bool sync(const QString &path, int flags, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const int why = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok && error)
+        *error = QString::fromLocal8Bit(std::strerror(why));
+    return ok;
+}
+
+} // namespace
+
+bool syncFile(const QString &path, QString *error)
+{
+    return sync(path, O_RDONLY, error);
+}
+
+bool syncFolder(const QString &folder, QString *error)
+{
+    return sync(folder, O_RDONLY | O_DIRECTORY, error);
 }
 
 } // namespace paths

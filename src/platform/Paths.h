@@ -13,4 +13,11 @@ QString resolve(const QString &path);
 // The folder that holds the running executable.
 QString programFolder();
 
+// A file written under a temporary name takes its place durably when its data are synced
+// before the rename, and its folder after it: a power cut then leaves the old name or the
+// whole new file, never an empty one. False (errno's text in *error) when the system
+// refuses.
+bool syncFile(const QString &path, QString *error = nullptr);
+bool syncFolder(const QString &folder, QString *error = nullptr);
+
 } // namespace paths

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class Clock;
 class Dialogs;
 class SoundSystem;
 class Transports;
@@ -19,4 +20,6 @@ struct Platform {
     std::function<void(int)> quit;
     // The ways to join the other computer in a two-player game; none when null.
     Transports *transports = nullptr;
+    // The clock of the games' rules and of the line; Qt's own timers when null.
+    Clock *clock = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/RedLocal.h"
 
+#include <QHostInfo>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTcpServer>
@@ -31,21 +32,24 @@ public:
     {
         m_tiempo.setSingleShot(true);
         connect(&m_tiempo, &QTimer::timeout, this, [this] { agotado(); });
+        m_inicio.setSingleShot(true);
+        m_inicio.setInterval(0);
+        connect(&m_inicio, &QTimer::timeout, this, [this] { empezar(); });
         connect(&m_pregunta, &QUdpSocket::readyRead, this, [this] { leerRespuestas(); });
         connect(&m_escucha, &QUdpSocket::readyRead, this, [this] { responderBusquedas(); });
         connect(&m_servidor, &QTcpServer::newConnection, this, [this] { nuevasConexiones(); });
     }
     ~ExtremoRed() override { close(); }
 
+    // The finding starts from the event loop, so that whatever happens first (a socket
+    // that cannot be made, an answer at once) is told after open() has returned, to a
+    // caller that is ready for it.
     OpenResult open(QString *) override
     {
         if (m_estado != Estado::Cerrado)
             return isOpen() ? OpenResult::Opened : OpenResult::Opening;
-        if (m_config.otro) {
-            conectar(QHostAddress(), *m_config.otro, m_config.puertoOtro);
-            return OpenResult::Opening;
-        }
-        preguntar();
+        m_estado = Estado::Preguntando;
+        m_inicio.start();
         return OpenResult::Opening;
     }
 
@@ -54,7 +58,11 @@ public:
     void close() override
     {
         m_estado = Estado::Cerrado;
+        m_inicio.stop();
         m_tiempo.stop();
+        ++m_busqueda;  // a name still being looked up is no longer awaited
+        m_otraVersion.reset();
+        m_preguntaConVersion.reset();
         m_pregunta.close();
         m_escucha.close();
         m_servidor.close();
@@ -109,17 +117,60 @@ private:
         return all;
     }
 
-    void preguntar()
+    void empezar()
     {
-        m_estado = Estado::Preguntando;
+        if (m_estado != Estado::Preguntando)
+            return;
+        if (!m_config.otro) {
+            preguntar(difusiones());
+            return;
+        }
+        // The other computer is named: it alone is asked, for its content version.
+        const QHostAddress address(*m_config.otro);
+        if (!address.isNull()) {
+            preguntarAlOtro(address);
+            return;
+        }
+        m_tiempo.start(m_config.conexionMs);  // a name that takes too long is connected to as it is
+        const int busqueda = ++m_busqueda;
+        QHostInfo::lookupHost(*m_config.otro, this, [this, busqueda](const QHostInfo &info) {
+            if (busqueda != m_busqueda || m_estado != Estado::Preguntando)
+                return;
+            m_tiempo.stop();
+            for (const QHostAddress &a : info.addresses())
+                if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+                    preguntarAlOtro(a);
+                    return;
+                }
+            conectarAlOtro();
+        });
+    }
+
+    // The other games hear questions on IPv4 only.
+    void preguntarAlOtro(const QHostAddress &address)
+    {
+        if (address.protocol() != QAbstractSocket::IPv4Protocol) {
+            conectarAlOtro();
+            return;
+        }
+        preguntar({address});
+    }
+
+    void preguntar(const QList<QHostAddress> &addresses)
+    {
         // From a port of its own, so that the answer comes to this game and no other.
         if (!m_pregunta.bind(QHostAddress::AnyIPv4, 0)) {
             tellStandardError(QStringLiteral("no se pudo preguntar: %1").arg(m_pregunta.errorString()));
-            esperar();
+            sinRespuesta();
             return;
         }
-        for (const QHostAddress &a : difusiones())
+        for (const QHostAddress &a : addresses) {
+            // With this game's version first; then as the games that tell none ask, so that
+            // they answer too. A game that knows versions answers the first one only.
+            if (m_config.contenido)
+                m_pregunta.writeDatagram(RedLocal::busca(m_config.contenido), a, m_config.puerto);
             m_pregunta.writeDatagram(RedLocal::busca(), a, m_config.puerto);
+        }
         m_tiempo.start(m_config.preguntaMs);
     }
 
@@ -130,12 +181,50 @@ private:
             quint16 fromPort = 0;
             QByteArray d(int(qMax<qint64>(0, m_pregunta.pendingDatagramSize())), '\0');
             d.resize(m_pregunta.readDatagram(d.data(), d.size(), &from, &fromPort));
-            const auto port = RedLocal::puertoDeEspera(d);
-            if (!port || m_estado != Estado::Preguntando)
+            const auto answer = RedLocal::leerEspera(d);
+            if (!answer || m_estado != Estado::Preguntando)
                 continue;
-            conectar(from, QString(), *port);
+            if (distinta(answer->contenido)) {
+                // A game with other questions: one with the same ones may still answer.
+                if (!m_otraVersion)
+                    m_otraVersion = answer->contenido;
+                continue;
+            }
+            m_tiempo.stop();
+            if (m_config.otro)
+                conectarAlOtro();
+            else
+                conectar(from, QString(), answer->puerto);
             return;
         }
+    }
+
+    // The other game's content version is known, and is not this one's.
+    bool distinta(std::optional<int> otra) const { return m_config.contenido && otra && *otra != *m_config.contenido; }
+
+    // The asking is over without an answer to connect to.
+    void sinRespuesta()
+    {
+        if (m_otraVersion) {
+            versionesDistintas(*m_otraVersion);
+            return;
+        }
+        if (m_config.otro)
+            conectarAlOtro();  // a game that does not answer questions may still be there
+        else
+            esperar();
+    }
+
+    // Both players are told before any game begins; the other game learns it from this
+    // one's question or answer, and tells its own.
+    void versionesDistintas(int otra)
+    {
+        tellStandardError(QStringLiteral("el otro juego tiene la versión %1 del contenido, y este la %2")
+                              .arg(otra)
+                              .arg(*m_config.contenido));
+        const QString message = RedLocal::versionesDistintas(*m_config.contenido, otra);
+        close();
+        emit failed(message);
     }
 
     // Our own question: it comes from the port this end asked from (which it keeps while it
@@ -148,6 +237,8 @@ private:
     }
 
     // --- Connecting to a waiting game ---
+
+    void conectarAlOtro() { conectar(QHostAddress(), *m_config.otro, m_config.puertoOtro); }
 
     void conectar(const QHostAddress &address, const QString &host, quint16 port)
     {
@@ -182,7 +273,7 @@ private:
     void agotado()
     {
         if (m_estado == Estado::Preguntando)
-            esperar();  // nobody answered
+            sinRespuesta();  // nobody answered, or only a game with other questions
         else if (m_estado == Estado::Conectando)
             noConecto(QStringLiteral("no contesta"));
     }
@@ -211,9 +302,22 @@ private:
             quint16 fromPort = 0;
             QByteArray d(int(qMax<qint64>(0, m_escucha.pendingDatagramSize())), '\0');
             d.resize(m_escucha.readDatagram(d.data(), d.size(), &from, &fromPort));
-            if (d != RedLocal::busca() || m_estado != Estado::Esperando || fromPort == 0 || propia(from, fromPort))
+            const auto question = RedLocal::leerBusca(d);
+            if (!question || m_estado != Estado::Esperando || fromPort == 0 || propia(from, fromPort))
                 continue;
-            m_escucha.writeDatagram(RedLocal::espera(m_servidor.serverPort()), from, fromPort);
+            const std::pair<QHostAddress, quint16> asker{from, fromPort};
+            if (!question->contenido) {
+                // The plain question that follows one with a version is the same question.
+                if (m_preguntaConVersion != asker)
+                    m_escucha.writeDatagram(RedLocal::espera(m_servidor.serverPort()), from, fromPort);
+                continue;
+            }
+            m_preguntaConVersion = asker;
+            m_escucha.writeDatagram(RedLocal::espera(m_servidor.serverPort(), m_config.contenido), from, fromPort);
+            if (distinta(question->contenido)) {
+                versionesDistintas(*question->contenido);
+                return;
+            }
         }
     }
 
@@ -337,7 +441,13 @@ private:
 
     RedLocalConfig m_config;
     Estado m_estado = Estado::Cerrado;
+    QTimer m_inicio;  // starts the finding once open() has returned
     QTimer m_tiempo;
+    int m_busqueda = 0;  // the name lookup that is awaited
+    // The version of a game that answered with other questions, while others may answer.
+    std::optional<int> m_otraVersion;
+    // Where the last question with a version came from (its plain twin follows).
+    std::optional<std::pair<QHostAddress, quint16>> m_preguntaConVersion;
     QUdpSocket m_pregunta;  // asks, from a port of its own
     QUdpSocket m_escucha;   // hears the questions while waiting
     QTcpServer m_servidor;
@@ -387,29 +497,90 @@ std::unique_ptr<Transport> RedLocal::create(const QString &name)
     return std::make_unique<ExtremoRed>(m_config);
 }
 
-QByteArray RedLocal::busca()
+namespace {
+
+const QByteArray kBusca = QByteArrayLiteral("TRIBULON 1 BUSCA");
+const QByteArray kEspera = QByteArrayLiteral("TRIBULON 1 ESPERA ");
+
+// A whole number in plain decimal digits, without a sign or a leading zero, up to `max`.
+std::optional<int> decimal(const QByteArray &digits, int max)
 {
-    return QByteArrayLiteral("TRIBULON 1 BUSCA");
+    if (digits.isEmpty() || digits.size() > 10 || (digits.startsWith('0') && digits.size() > 1))
+        return std::nullopt;
+    qint64 n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n > max)
+        return std::nullopt;
+    return int(n);
 }
 
-QByteArray RedLocal::espera(quint16 tcpPort)
+constexpr int kMaxContenido = 2147483647;  // SQLite's user_version is a 32-bit number
+
+} // namespace
+
+QByteArray RedLocal::busca(std::optional<int> contenido)
 {
-    return QByteArrayLiteral("TRIBULON 1 ESPERA ") + QByteArray::number(tcpPort);
+    if (!contenido)
+        return kBusca;
+    return kBusca + ' ' + QByteArray::number(*contenido);
+}
+
+QByteArray RedLocal::espera(quint16 tcpPort, std::optional<int> contenido)
+{
+    QByteArray d = kEspera + QByteArray::number(tcpPort);
+    if (contenido)
+        d += ' ' + QByteArray::number(*contenido);
+    return d;
+}
+
+std::optional<RedLocal::Busca> RedLocal::leerBusca(const QByteArray &datagram)
+{
+    if (datagram == kBusca)
+        return Busca{};
+    if (!datagram.startsWith(kBusca + ' '))
+        return std::nullopt;
+    const auto version = decimal(datagram.mid(kBusca.size() + 1), kMaxContenido);
+    if (!version)
+        return std::nullopt;
+    return Busca{version};
+}
+
+std::optional<RedLocal::Espera> RedLocal::leerEspera(const QByteArray &datagram)
+{
+    if (!datagram.startsWith(kEspera))
+        return std::nullopt;
+    const QList<QByteArray> fields = datagram.mid(kEspera.size()).split(' ');
+    if (fields.size() > 2)
+        return std::nullopt;
+    const auto port = decimal(fields[0], 65535);
+    if (!port || *port == 0)
+        return std::nullopt;
+    Espera e{quint16(*port), std::nullopt};
+    if (fields.size() == 2) {
+        e.contenido = decimal(fields[1], kMaxContenido);
+        if (!e.contenido)
+            return std::nullopt;
+    }
+    return e;
 }
 
 std::optional<quint16> RedLocal::puertoDeEspera(const QByteArray &datagram)
 {
-    static const QByteArray prefix = QByteArrayLiteral("TRIBULON 1 ESPERA ");
-    if (!datagram.startsWith(prefix))
+    const auto e = leerEspera(datagram);
+    if (!e)
         return std::nullopt;
-    const QByteArray digits = datagram.mid(prefix.size());
-    if (digits.isEmpty() || digits.size() > 5 || digits.startsWith('0'))
-        return std::nullopt;
-    for (char c : digits)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    const int port = digits.toInt();
-    if (port < 1 || port > 65535)
-        return std::nullopt;
-    return quint16(port);
+    return e->puerto;
+}
+
+QString RedLocal::versionesDistintas(int propia, int otra)
+{
+    return QStringLiteral("Los dos equipos tienen preguntas distintas: este equipo tiene la versión %1 de las preguntas "
+                          "del juego y el otro equipo la versión %2. Para jugar en red, los dos deben tener la misma "
+                          "versión del juego (el mismo archivo Juego.db).")
+        .arg(propia)
+        .arg(otra);
 }

@@ -22,10 +22,12 @@ public:
         if (m_device.isEmpty() || !QFileInfo::exists(m_device))
             return OpenResult::NoSuchPort;
         m_port.setPortName(m_device);
+        // What goes wrong while opening is told by the result, never by failed(): the
+        // caller is not listening for it yet.
         m_opening = true;
         const bool ok = m_port.open(QIODevice::ReadWrite);
-        m_opening = false;
         if (!ok) {
+            m_opening = false;
             const auto e = m_port.error();
             if (e == QSerialPort::DeviceNotFoundError)
                 return OpenResult::NoSuchPort;
@@ -46,6 +48,7 @@ public:
         m_port.setStopBits(QSerialPort::OneStop);
         m_port.setFlowControl(QSerialPort::NoFlowControl);
         m_port.setReadBufferSize(0);
+        m_opening = false;
         return OpenResult::Opened;
     }
 

@@ -16,6 +16,8 @@ class Transport : public QObject {
     Q_OBJECT
 public:
     // Opening: this end opens a little later and says so with opened() or failed().
+    // Neither signal ever comes from inside open(): the caller connects to them and may
+    // still be setting up when open() returns.
     enum class OpenResult { Opened, Opening, NoSuchPort, Failed };
 
     ~Transport() override = default;

@@ -1,18 +1,17 @@
 #include "setup/frmPersonajes.h"
 
 #include "data/Media.h"
-#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Sound.h"
 #include "game/GameContext.h"
 
-#include <QPointer>
 #include <QPushButton>
 
-frmPersonajes::frmPersonajes(GameContext &ctx)
+frmPersonajes::frmPersonajes(GameContext &ctx, std::vector<FichaPersonaje> personajes)
     : Form(ctx.host())
     , MMAplauso(ctx.newSoundPlayer())
     , m_ctx(ctx)
+    , m_personajes(std::move(personajes))
 {
     setWindowTitle(QStringLiteral("Pernonajes"));
     setBackground(this, Qt::black);
@@ -62,62 +61,32 @@ void frmPersonajes::Form_Load()
 {
     setClientSize(623, 398);
     moveTo(0, 0);
-    m_ctx.showStatusBar();
     imgFondo->setPicture(m_ctx.imlPersonajes().pic(QStringLiteral("fondo")));
     imgPersonaje->setPicture(QPixmap());
-    m_ctx.enableMenu(GameContext::MenuItem::Puntajes, true);
-    m_ctx.enableMenu(GameContext::MenuItem::ReiniciarJuego, false);
-
-    cboPersonajes->addItems(m_ctx.tablas().nombresDePersonajes(24));
+    for (const FichaPersonaje &f : m_personajes)
+        cboPersonajes->addItem(f.nombre);
     cboPersonajes->setCurrentIndex(-1);
-    m_ctx.setPanel(QStringLiteral("Estado"), QStringLiteral("Selección de personajes"));
-    m_ctx.setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugador: "));
 }
 
 void frmPersonajes::cboPersonajes_Click()
 {
-    const QString name = cboPersonajes->currentText();
-    if (cboPersonajes->currentIndex() < 0)
+    const int i = cboPersonajes->currentIndex();
+    if (i < 0 || i >= int(m_personajes.size()))
         return;
-    personaje = m_ctx.tablas().personaje(name);
-    if (!personaje)
-        return;  // the start-up check makes every listed name a character of the table
-    intIdPersonaje = personaje->id;
+    m_elegido = m_personajes[size_t(i)];
+    intIdPersonaje = m_elegido->id;
     imgPersonaje->setPicture(m_ctx.imlPersonajes().pic(intIdPersonaje));
-    txtNombre->setText(name);
-    txtOrigen->setText(personaje->nacionalidad);
-    txtDescripcion->setPlainText(personaje->descripcion);
+    txtNombre->setText(m_elegido->nombre);
+    txtOrigen->setText(m_elegido->nacionalidad);
+    txtDescripcion->setPlainText(m_elegido->descripcion);
 }
 
 void frmPersonajes::cmdAceptar_Click()
 {
-    if (m_accepting)
-        return;
-    if (cboPersonajes->currentIndex() < 0 || !personaje) {
-        m_ctx.dialogs().message(QStringLiteral("No ha elejido a su personaje"), MsgIcon::Critical);
-        return;
+    if (m_elegido) {
+        MMAplauso->setFileName(m_ctx.programFile(media::kMusicaAplausoPersonajes));
+        MMAplauso->command(QStringLiteral("Open"));
+        MMAplauso->command(QStringLiteral("Play"));
     }
-    m_accepting = true;
-    MMAplauso->setFileName(m_ctx.programFile(media::kMusicaAplausoPersonajes));
-    MMAplauso->command(QStringLiteral("Open"));
-    MMAplauso->command(QStringLiteral("Play"));
-    const qint16 picture = intIdPersonaje;
-
-    const QPointer<frmPersonajes> self(this);
-    std::optional<QString> name;
-    for (;;) {
-        name = m_ctx.dialogs().input(QStringLiteral("Escriba su nombre"), personaje->nombre, GameContext::kMaxNombre);
-        if (!name || !self || !isLoaded()) {
-            // The program is ending (or the window was closed meanwhile): nobody to ask.
-            if (self)
-                m_accepting = false;
-            return;
-        }
-        if (!name->isEmpty())
-            break;
-        m_ctx.dialogs().message(QStringLiteral("Escriba su nombre porfavor"), MsgIcon::Critical);
-    }
-    m_ctx.personajeElegido(Jugador{picture, *name});
-    m_accepting = false;
-    host().unload(this);
+    emit aceptado(m_elegido);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Character and name selection: the start of every game. The player picks one of the 24
-// characters, sees its picture, origin and description, accepts and types a name.
+// characters and sees its picture, origin and description; accepting plays the applause
+// (when a character was picked) and says which one was picked. The name is asked by
+// whoever opened the window.
 #include "data/TablasDelJuego.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
@@ -17,7 +19,7 @@ class SoundPlayer;
 class frmPersonajes : public Form {
     Q_OBJECT
 public:
-    explicit frmPersonajes(GameContext &ctx);
+    frmPersonajes(GameContext &ctx, std::vector<FichaPersonaje> personajes);
     ~frmPersonajes() override;
     void Form_Load() override;
     Frame frame() const override { return Frame::FixedNoClose; }
@@ -26,8 +28,6 @@ public:
     void cmdAceptar_Click();
 
     qint16 intIdPersonaje = 0;
-    // The character picked last, as the database has it.
-    std::optional<FichaPersonaje> personaje;
 
     ImageBox *imgFondo;
     QLabel *lblpersonajes;
@@ -43,7 +43,12 @@ public:
     QPushButton *cmdAceptar;
     std::unique_ptr<SoundPlayer> MMAplauso;
 
+signals:
+    // The player accepted: the character picked, or none.
+    void aceptado(std::optional<FichaPersonaje> personaje);
+
 private:
     GameContext &m_ctx;
-    bool m_accepting = false;
+    std::vector<FichaPersonaje> m_personajes;
+    std::optional<FichaPersonaje> m_elegido;
 };

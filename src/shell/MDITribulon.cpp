@@ -1,25 +1,18 @@
 #include "shell/MDITribulon.h"
 
+#include "duo/ControladorRed.h"
+#include "game/Mesa.h"
+#include "model/Perfil.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
+#include "setup/frmPersonajes.h"
 #include "shell/TitleScreen.h"
 #include "shell/frmAyuda.h"
 #include "shell/frmacerca.h"
-#include "setup/frmPersonajes.h"
-#include "single/JuegoSencillo.h"
-#include "single/frmCorre.h"
-#include "single/frmFinal.h"
-#include "single/frmInco.h"
-#include "single/frmJuegoSencillo.h"
-#include "single/frmPregunta.h"
+#include "single/ControladorSencillo.h"
 #include "single/frmRecord.h"
-#include "link/SesionRed.h"
-#include "link/frmEspera.h"
-#include "link/frmFinalRed.h"
-#include "link/frmJuegoRed.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -27,7 +20,9 @@
 
 MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     : QMainWindow(nullptr)
-    , GameContext(platform, std::move(db))
+    , m_platform(platform)
+    , m_clock(platform.clock ? *platform.clock : m_systemClock)
+    , m_db(std::move(db))
 {
     setWindowTitle(QStringLiteral("Tribulon¡"));
     setObjectName(QStringLiteral("MDITribulon"));
@@ -36,7 +31,7 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_music = newSoundPlayer();
+    m_music = platform.sound.createPlayer();
     m_title = new TitleScreen(central, *m_music);
     m_area = new QMdiArea(central);
     m_area->setBackground(QColor(64, 64, 64));
@@ -46,6 +41,7 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     layout->addWidget(m_area, 1);
     setCentralWidget(central);
     m_host = new WindowHost(m_area);
+    m_ctx = std::make_unique<GameContext>(*m_host, platform.sound, platform.programFolder);
 
     // Menu.
     QMenu *mnuArchivo = menuBar()->addMenu(QStringLiteral("&Juego"));
@@ -77,34 +73,25 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     staJuego->setFixedHeight(25);
     setStatusBar(staJuego);
     staJuego->hide();
+    m_panels = std::make_unique<StatusPanels>(staJuego);
 
     Form_Load();
 }
 
 MDITribulon::~MDITribulon()
 {
-    // Child windows go first: they hold on to the games, the tables and the sound system.
+    // The games go first, then the windows: they hold on to the tables and the sound system.
+    delete m_sencillo.data();
+    delete m_red.data();
     delete m_area;
     m_area = nullptr;
-    delete m_juego.data();
-    delete m_sesion.data();
 }
 
 void MDITribulon::Form_Load()
 {
-    abrirTablas([this](const QString &m) { databaseError(m); });
-    m_title->start();
-    m_music->setFileName(programFile(media::kMusicaPresentacion));
-    for (const char *key : {"Estado", "Jugador", "Otros"}) {
-        auto *label = new QLabel(staJuego);
-        label->setTextFormat(Qt::PlainText);
-        label->setObjectName(QLatin1String(key));
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setContentsMargins(4, 0, 4, 0);
-        staJuego->addWidget(label);
-        m_panels[QLatin1String(key)] = label;
-    }
+    m_tablas = std::make_unique<TablasDelJuego>(*m_db, [this](const QString &m) { databaseError(m); });
+    m_title->startShow();
+    m_music->setFileName(m_ctx->programFile(media::kMusicaPresentacion));
     m_music->command(QStringLiteral("open"));
     m_music->command(QStringLiteral("Play"));
 }
@@ -115,92 +102,110 @@ void MDITribulon::databaseError(const QString &message)
         return;
     m_failed = true;
     dialogs().message(QStringLiteral("Error en la base de datos del juego:\n%1").arg(message), MsgIcon::Critical);
-    quit(1);
+    m_platform.quit(1);
 }
 
-void MDITribulon::setPanel(const QString &key, const QString &text)
+ControladorSencillo *MDITribulon::juegoSencillo() const { return m_sencillo.data(); }
+
+ControladorRed *MDITribulon::juegoEnRed() const { return m_red.data(); }
+
+void MDITribulon::mostrarPersonajes()
 {
-    auto it = m_panels.find(key);
-    if (it == m_panels.end())
+    if (frmPersonajes *w = find<frmPersonajes>()) {
+        m_host->show<frmPersonajes>([w] { return w; });  // brought to the front as it stands
         return;
-    it->second->setText(text);
-    it->second->setFixedWidth(it->second->sizeHint().width());  // the panel sizes itself to its text
+    }
+    m_panels->showBar();
+    mnuJuegoPuntajes->setEnabled(true);
+    mnuJuegoReiniciarJuego->setEnabled(false);
+    GameContext &ctx = *m_ctx;
+    frmPersonajes *w = m_host->show<frmPersonajes>([this, &ctx] { return new frmPersonajes(ctx, m_tablas->personajes(24)); });
+    connect(w, &frmPersonajes::aceptado, this, &MDITribulon::personajeAceptado);
+    m_panels->setPanel(QStringLiteral("Estado"), QStringLiteral("Selección de personajes"));
+    m_panels->setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugador: "));
 }
 
-QString MDITribulon::panel(const QString &key) const
+void MDITribulon::personajeAceptado(const std::optional<FichaPersonaje> &personaje)
 {
-    auto it = m_panels.find(key);
-    return it == m_panels.end() ? QString() : it->second->text();
+    if (m_aceptando)
+        return;
+    if (!personaje) {
+        dialogs().message(QStringLiteral("No ha elejido a su personaje"), MsgIcon::Critical);
+        return;
+    }
+    m_aceptando = true;
+    const QPointer<MDITribulon> self(this);
+    std::optional<QString> name;
+    for (;;) {
+        name = dialogs().input(QStringLiteral("Escriba su nombre"), personaje->nombre, Perfil::kMaxNombre);
+        if (!self)
+            return;
+        if (!name || !find<frmPersonajes>()) {
+            // The program is ending (or the window was closed meanwhile): nobody to ask.
+            m_aceptando = false;
+            return;
+        }
+        if (!name->isEmpty())
+            break;
+        dialogs().message(QStringLiteral("Escriba su nombre porfavor"), MsgIcon::Critical);
+    }
+    m_aceptando = false;
+    personajeElegido(Perfil{personaje->id, *name});
+    unload<frmPersonajes>();
 }
 
-void MDITribulon::enableMenu(MenuItem item, bool on)
+void MDITribulon::personajeElegido(const Perfil &perfil)
 {
-    (item == MenuItem::ReiniciarJuego ? mnuJuegoReiniciarJuego : mnuJuegoPuntajes)->setEnabled(on);
-}
-
-void MDITribulon::showStatusBar()
-{
-    staJuego->setEnabled(true);
-    staJuego->show();
-}
-
-JuegoSencillo *MDITribulon::juegoSencillo() const { return m_juego.data(); }
-
-SesionRed *MDITribulon::sesionRed() const { return m_sesion.data(); }
-
-void MDITribulon::personajeElegido(const Jugador &jugador)
-{
+    const Mesa mesa{*m_ctx, dialogs(), *m_panels, *m_tablas, m_platform.random, m_clock, m_platform.transports,
+                    m_platform.quit};
     if (m_bolRed) {
-        terminarJuegoEnRed();
-        m_sesion = new SesionRed(jugador, tablas(), transports(), random(), this);
-        // The board waits behind the connection window for the set-up to complete.
-        show<frmJuegoRed>();
-        show<frmEspera>();
+        cerrarJuegoEnRed();
+        m_red = new ControladorRed(mesa, perfil, this);
+        connect(m_red, &ControladorRed::verCuadroDeHonor, this, &MDITribulon::mostrarCuadroDeHonor);
+        connect(m_red, &ControladorRed::terminado, this, &MDITribulon::cerrarJuegoEnRed);
     } else {
         cerrarJuegoSencillo();
-        m_juego = new JuegoSencillo(jugador, sortearTablero(tablas(), random()), this);
-        show<frmJuegoSencillo>();
+        mnuJuegoReiniciarJuego->setEnabled(true);
+        m_sencillo = new ControladorSencillo(mesa, perfil, this);
+        connect(m_sencillo, &ControladorSencillo::verCuadroDeHonor, this, &MDITribulon::mostrarCuadroDeHonor);
+        connect(m_sencillo, &ControladorSencillo::nuevoJuego, this, [this] {
+            cerrarJuegoSencillo();
+            mostrarPersonajes();
+        });
     }
 }
 
+// A game's windows close at once; the controller itself goes once the handler that asked
+// for it (perhaps its own) is over.
 void MDITribulon::cerrarJuegoSencillo()
 {
-    unload<frmJuegoSencillo>();
-    unload<frmPregunta>();
-    unload<frmCorre>();
-    unload<frmInco>();
-    unload<frmFinal>();
-    if (m_juego)
-        m_juego->deleteLater();
-    m_juego = nullptr;
-}
-
-void MDITribulon::terminarJuegoEnRed()
-{
-    unload<frmJuegoRed>();
-    unload<frmEspera>();
-    unload<frmFinalRed>();
-    if (m_sesion) {
-        m_sesion->cerrar();
-        m_sesion->deleteLater();
+    if (ControladorSencillo *c = m_sencillo.data()) {
+        m_sencillo = nullptr;
+        c->disconnect(this);
+        c->abandonar();
+        c->deleteLater();
     }
-    m_sesion = nullptr;
 }
 
-void MDITribulon::nuevoJuego()
+void MDITribulon::cerrarJuegoEnRed()
 {
-    cerrarJuegoSencillo();
-    show<frmPersonajes>();
+    if (ControladorRed *c = m_red.data()) {
+        m_red = nullptr;
+        c->disconnect(this);
+        c->abandonar();
+        c->deleteLater();
+    }
 }
 
 void MDITribulon::mostrarCuadroDeHonor()
 {
-    show<frmRecord>();
+    GameContext &ctx = *m_ctx;
+    m_host->show<frmRecord>([this, &ctx] { return new frmRecord(ctx, m_tablas->cuadroDeHonor()); });
 }
 
 void MDITribulon::CerrarPresentacion()
 {
-    m_title->close();
+    m_title->endShow();
 }
 
 void MDITribulon::mnuJuegoIniciar_Click()
@@ -209,8 +214,8 @@ void MDITribulon::mnuJuegoIniciar_Click()
     CerrarPresentacion();
     mnuJuegoReiniciarJuego->setVisible(true);
     mnuJuegoIniciar->setVisible(false);
-    show<frmPersonajes>();
-    terminarJuegoEnRed();
+    mostrarPersonajes();
+    cerrarJuegoEnRed();
 }
 
 void MDITribulon::mnuJuegoRed_Click()
@@ -219,7 +224,7 @@ void MDITribulon::mnuJuegoRed_Click()
     CerrarPresentacion();
     mnuJuegoReiniciarJuego->setVisible(false);
     mnuJuegoIniciar->setVisible(true);
-    show<frmPersonajes>();
+    mostrarPersonajes();
     cerrarJuegoSencillo();
 }
 
@@ -231,33 +236,33 @@ void MDITribulon::mnuJuegoReiniciarJuego_Click()
     // The whole game goes, its final window too: a later game must open a final window
     // of its own.
     cerrarJuegoSencillo();
-    show<frmPersonajes>();
+    mostrarPersonajes();
 }
 
 void MDITribulon::mnuJuegoPuntajes_Click()
 {
-    show<frmRecord>();
+    mostrarCuadroDeHonor();
 }
 
 void MDITribulon::mnuJuegoSalir_Click()
 {
-    quit(0);
+    m_platform.quit(0);
 }
 
 void MDITribulon::mnuAyudaAyuda_Click()
 {
     CerrarPresentacion();
-    show<frmAyuda>();
+    m_ctx->show<frmAyuda>();
 }
 
 void MDITribulon::mnuAyudaAcercade_Click()
 {
     CerrarPresentacion();
-    show<frmacerca>();
+    m_ctx->show<frmacerca>();
 }
 
 void MDITribulon::closeEvent(QCloseEvent *e)
 {
     e->accept();
-    quit(0);
+    m_platform.quit(0);
 }

@@ -1,21 +1,31 @@
 #pragma once
 // The main window: the frame that hosts every other window, the game menu, the status
-// bar and the title screen. It owns the open game database and the games being played:
-// a new one begins each time the player has chosen a character and a name.
+// bar and the title screen. It owns the open game database and the windows' context, opens
+// the character window, asks the player's name, and makes a new game of the chosen mode
+// each time the player has chosen a character and a name: the mode's controller, which
+// ends with the game.
+#include "data/GameDatabase.h"
+#include "data/TablasDelJuego.h"
 #include "game/GameContext.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/StatusPanels.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
+class ControladorRed;
+class ControladorSencillo;
 class QAction;
-class QLabel;
 class QMdiArea;
 class QStatusBar;
 class SoundPlayer;
 class TitleScreen;
+struct Perfil;
 
-class MDITribulon : public QMainWindow, public GameContext {
+class MDITribulon : public QMainWindow {
     Q_OBJECT
 public:
     // Takes over an open, checked game database.
@@ -43,32 +53,28 @@ public:
 
     // Status bar: panels "Estado", "Jugador" and "Otros".
     QStatusBar *staJuego;
-    void setPanel(const QString &key, const QString &text) override;
-    QString panel(const QString &key) const override;
+    QString panel(const QString &key) const { return m_panels->panelText(key); }
 
     TitleScreen &title() const { return *m_title; }
     SoundPlayer &MMInicio() const { return *m_music; }
     QMdiArea *workArea() const { return m_area; }
+    GameContext &context() { return *m_ctx; }
+    const GameDatabase &baseDeDatos() const { return *m_db; }
+    TablasDelJuego &tablas() { return *m_tablas; }
 
-    // The window registry; windows of the shell take the main window itself.
-    template <class W> W *show() { return m_host->show<W>([this] { return new W(*this); }); }
-    template <class W> W *load() { return m_host->load<W>([this] { return new W(*this); }); }
+    // The window registry.
+    template <class W> W *find() const { return m_ctx->find<W>(); }
+    template <class W> void unload() { m_ctx->unload<W>(); }
     using QMainWindow::show;
-    using GameContext::find;
-    using GameContext::unload;
-    WindowHost &host() const override { return *m_host; }
 
     // The mode of the game being set up: true after "Iniciar juego en red".
     bool bolRed() const { return m_bolRed; }
-    JuegoSencillo *juegoSencillo() const override;
-    SesionRed *sesionRed() const override;
+    // The game being played of each mode; null when there is none.
+    ControladorSencillo *juegoSencillo() const;
+    ControladorRed *juegoEnRed() const;
 
-    void enableMenu(MenuItem item, bool on) override;
-    void showStatusBar() override;
-    void personajeElegido(const Jugador &jugador) override;
-    void nuevoJuego() override;
-    void terminarJuegoEnRed() override;
-    void mostrarCuadroDeHonor() override;
+    // The player has a character and a name: a new game of the chosen mode begins.
+    void personajeElegido(const Perfil &perfil);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -76,16 +82,28 @@ protected:
 private:
     void Form_Load();
     void databaseError(const QString &message);
+    void mostrarPersonajes();
+    void personajeAceptado(const std::optional<FichaPersonaje> &personaje);
+    void mostrarCuadroDeHonor();
     // Each game goes with its windows.
     void cerrarJuegoSencillo();
+    void cerrarJuegoEnRed();
+    Dialogs &dialogs() const { return m_platform.dialogs; }
 
+    Platform &m_platform;
+    SystemClock m_systemClock;
+    Clock &m_clock;
+    std::unique_ptr<GameDatabase> m_db;
+    std::unique_ptr<TablasDelJuego> m_tablas;
     QMdiArea *m_area;
     WindowHost *m_host;
+    std::unique_ptr<GameContext> m_ctx;
+    std::unique_ptr<StatusPanels> m_panels;
     TitleScreen *m_title;
     std::unique_ptr<SoundPlayer> m_music;
-    std::map<QString, QLabel *> m_panels;
     bool m_failed = false;
     bool m_bolRed = false;
-    QPointer<JuegoSencillo> m_juego;
-    QPointer<SesionRed> m_sesion;
+    bool m_aceptando = false;
+    QPointer<ControladorSencillo> m_sencillo;
+    QPointer<ControladorRed> m_red;
 };

@@ -37,7 +37,9 @@ DatabaseCheck::DatabaseCheck(const QString &programFolder)
 // The check's SQL connections are its own, made and closed on its thread.
 DatabaseCheck::DatabaseCheck(const QString &programFolder, const QString &dataFolder)
     : m_problems(std::async(std::launch::async,
-                            [this, programFolder, dataFolder] { return GameDatabase::prepare(programFolder, dataFolder, &m_path); }))
+                            [this, programFolder, dataFolder] {
+                                return GameDatabase::prepare(programFolder, dataFolder, &m_path, &m_notice);
+                            }))
 {
 }
 
@@ -47,11 +49,13 @@ DatabaseCheck::~DatabaseCheck()
         m_problems.wait();
 }
 
-QStringList DatabaseCheck::problems(QString *path)
+QStringList DatabaseCheck::problems(QString *path, QString *notice)
 {
     QStringList found = m_problems.get();
     if (path)
         *path = m_path;
+    if (notice)
+        *notice = m_notice;
     return found;
 }
 
@@ -71,8 +75,8 @@ std::unique_ptr<GameDatabase> openGameDatabase(DatabaseCheck &check, Dialogs &di
 {
     UnattendedDialogs answeredAtOnce;
     Dialogs &boxes = unattended() ? static_cast<Dialogs &>(answeredAtOnce) : dialogs;
-    QString path;
-    const QStringList problems = check.problems(&path);
+    QString path, notice;
+    const QStringList problems = check.problems(&path, &notice);
     if (!problems.isEmpty()) {
         QStringList shown = problems.mid(0, 12);
         if (problems.size() > shown.size())
@@ -91,6 +95,9 @@ std::unique_ptr<GameDatabase> openGameDatabase(DatabaseCheck &check, Dialogs &di
                       MsgIcon::Critical);
         return nullptr;
     }
+    // Told once: the copy made again is sound, and the next start has nothing to say.
+    if (!notice.isEmpty())
+        boxes.message(notice, MsgIcon::Exclamation);
     if (unattended()) {
         std::fprintf(stderr, "Tribulon: base de datos %s\n", QDir::toNativeSeparators(path).toLocal8Bit().constData());
         std::fflush(stderr);

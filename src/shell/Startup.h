@@ -34,11 +34,13 @@ public:
     ~DatabaseCheck();
 
     // Waits for the check: the problems found (none when the file can be used), and the
-    // file's path. Once only.
-    QStringList problems(QString *path);
+    // file's path. Once only. `notice`: what the player must be told even so (a damaged
+    // copy of theirs was made again), or nothing.
+    QStringList problems(QString *path, QString *notice = nullptr);
 
 private:
     QString m_path;
+    QString m_notice;
     std::future<QStringList> m_problems;
 };
 

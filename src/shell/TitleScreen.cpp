@@ -29,7 +29,7 @@ TitleScreen::TitleScreen(QWidget *parent, SoundPlayer &music)
     setUpTimer(tmrLuz2, 50, this, &TitleScreen::tmrLuz2_Timer);
 }
 
-void TitleScreen::start()
+void TitleScreen::startShow()
 {
     imgPrincipal->setPicture(imlbase.pic(QStringLiteral("presentacion"), imgPrincipal->size()));
     setSwitchFace(true);
@@ -100,7 +100,7 @@ void TitleScreen::cmdSonido_Click()
     }
 }
 
-void TitleScreen::close()
+void TitleScreen::endShow()
 {
     m_music.command(QStringLiteral("close"));
     cmdSonido->setEnabled(false);

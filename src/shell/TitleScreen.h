@@ -22,13 +22,13 @@ public:
     static QPoint lampPosition(int n);
 
     // Start-up: title picture, switch face "music on", corner lights at frame 1, timers on.
-    void start();
+    void startShow();
 
     void tmrLuz_Timer();
     void tmrLuz2_Timer();
     void cmdSonido_Click();
     // Stops the lights and the music for good and hides the panel.
-    void close();
+    void endShow();
 
     int litLamp() const;
     bool musicOn() const;

@@ -1,15 +1,15 @@
 #include "shell/frmAyuda.h"
 
 #include "platform/Fonts.h"
-#include "shell/MDITribulon.h"
+#include "game/GameContext.h"
 
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-frmAyuda::frmAyuda(MDITribulon &mdi)
-    : Form(mdi.host())
+frmAyuda::frmAyuda(GameContext &ctx)
+    : Form(ctx.host())
 {
     setWindowTitle(QStringLiteral("Ayuda"));
     auto *layout = new QVBoxLayout(this);
@@ -51,6 +51,14 @@ QString frmAyuda::helpText()
                        "jugador en turno conteste.")
             + QStringLiteral(" Si el jugador en turno contesta bien la pregunta puede seleccionar otra pregunta sino, el turno "
                              "pasa a ser del segundo jugador y este es el que seleccionara."),
+        QStringLiteral("Si en el camino entre las dos computadoras se pierde o se daña un mensaje, el juego lo deduce del "
+                       "mensaje siguiente; si no puede, avisa a los dos jugadores que la comunicación falló y el juego en "
+                       "red termina."),
+        // What the two computers check of each other's questions, which travel as numbers.
+        QStringLiteral("Las dos computadoras deben tener la misma versión de las preguntas del juego, porque entre ellas sólo "
+                       "viajan números de categoría y de pregunta. Por la red local, antes de empezar, el juego compara las "
+                       "dos versiones y, si son distintas, lo dice en las dos computadoras. Por el cable serie no se pueden "
+                       "comparar: el juego sólo comprueba que cada número que recibe exista en su propia base de datos."),
     };
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -3,13 +3,13 @@
 // The player closes it with its close box, Esc or Ctrl+F4.
 #include "platform/Form.h"
 
-class MDITribulon;
+class GameContext;
 class QPlainTextEdit;
 
 class frmAyuda : public Form {
     Q_OBJECT
 public:
-    explicit frmAyuda(MDITribulon &mdi);
+    explicit frmAyuda(GameContext &ctx);
     void Form_Load() override;
     Frame frame() const override { return Frame::ToolSizable; }
 

@@ -1,14 +1,14 @@
 #include "shell/frmacerca.h"
 
 #include "platform/Fonts.h"
-#include "shell/MDITribulon.h"
+#include "game/GameContext.h"
 
 const QString frmacerca::kDerechos1 = QStringLiteral("© El equipo de Tribulon. Todos los derechos reservados.");
 const QString frmacerca::kDerechos2 = QStringLiteral("Programa libre para jugar en familia.");
 const QString frmacerca::kAutores = QStringLiteral("Hecho por:\nEl equipo de Tribulon");
 
-frmacerca::frmacerca(MDITribulon &mdi)
-    : Form(mdi.host())
+frmacerca::frmacerca(GameContext &ctx)
+    : Form(ctx.host())
 {
     setWindowTitle(QStringLiteral("acerca de..."));
     imgFondo = new ImageBox(this, QRect(0, 0, 721, 545), ImageBox::Mode::Natural);

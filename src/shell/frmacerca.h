@@ -4,12 +4,12 @@
 #include "platform/Form.h"
 #include "data/PictureList.h"
 
-class MDITribulon;
+class GameContext;
 
 class frmacerca : public Form {
     Q_OBJECT
 public:
-    explicit frmacerca(MDITribulon &mdi);
+    explicit frmacerca(GameContext &ctx);
     void Form_Load() override;
     Frame frame() const override { return Frame::ToolNoClose; }
     void cmdAceptar_Click();

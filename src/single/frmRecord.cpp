@@ -4,9 +4,10 @@
 #include "platform/Fonts.h"
 #include "game/GameContext.h"
 
-frmRecord::frmRecord(GameContext &ctx)
+frmRecord::frmRecord(GameContext &ctx, std::vector<Puesto> roll)
     : Form(ctx.host())
     , m_ctx(ctx)
+    , m_roll(std::move(roll))
 {
     setWindowTitle(QStringLiteral("Mejores jugadores"));
     setBackground(this, Qt::white);
@@ -57,10 +58,9 @@ void frmRecord::Form_Load()
     moveTo(20, 20);
     imgFondo->setPicture(m_ctx.imlPersonajes().pic(QStringLiteral("fondo")));
     // The start-up check makes sure the roll has its ten rows.
-    const std::vector<Puesto> roll = m_ctx.tablas().cuadroDeHonor();
-    for (size_t i = 0; i < lblJugador.size() && i < roll.size(); ++i) {
-        lblJugador[i]->setText(roll[i].jugador);
-        lblPuntaje[i]->setText(plainNumber(roll[i].puntaje));
+    for (size_t i = 0; i < lblJugador.size() && i < m_roll.size(); ++i) {
+        lblJugador[i]->setText(m_roll[i].jugador);
+        lblPuntaje[i]->setText(plainNumber(m_roll[i].puntaje));
     }
     tmrLuz.start();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The honour roll: the ten best single-player results, best first, inside a ring of 64
-// lamps with one running light.
+// lamps with one running light. It shows the rows it was made with: opened again while it
+// is open, it keeps them.
+#include "data/TablasDelJuego.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
@@ -14,7 +16,7 @@ class frmRecord : public Form {
 public:
     static constexpr int kLamps = 64;
 
-    explicit frmRecord(GameContext &ctx);
+    frmRecord(GameContext &ctx, std::vector<Puesto> roll);
     void Form_Load() override;
     Frame frame() const override { return Frame::ToolNoClose; }
 
@@ -36,4 +38,5 @@ public:
 
 private:
     GameContext &m_ctx;
+    std::vector<Puesto> m_roll;
 };

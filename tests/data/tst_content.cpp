@@ -18,7 +18,7 @@ const QString kSources = QStringLiteral(TRIBULON_SOURCE_DIR "/assets/content");
 
 void copySources(const QString &to)
 {
-    for (const QString &f : QDir(kSources).entryList({QStringLiteral("*.csv")}))
+    for (const QString &f : QDir(kSources).entryList({QStringLiteral("*.csv"), QString::fromLatin1(content::kHostsNoAceptados)}))
         QVERIFY(QFile::copy(kSources + QLatin1Char('/') + f, to + QLatin1Char('/') + f));
 }
 
@@ -100,6 +100,8 @@ private slots:
     void numberFields();
     void fuentes_data();
     void fuentes();
+    void fuentesNoAceptadas_data();
+    void fuentesNoAceptadas();
     void toolSummaryFlagsShortCategories();
     void toolCheckDbRefusesAnEmptyQuestion();
     void limitsFitTheirBoxes();
@@ -127,6 +129,11 @@ void TestContent::realSourcesAreFine()
     QCOMPARE(int(inPlay.size()), (n - 1) * gamedb::kPreguntasPorCategoria);
     for (const gamedb::Pregunta *q : inPlay)
         QVERIFY2(s.fuentes.value(q->where).startsWith(QLatin1String("http")), qPrintable(q->where));
+    // The hosts a source may not be on are listed beside the sources, and no question in play
+    // names a page on one of them.
+    QVERIFY(s.hostsNoAceptados.contains(QStringLiteral("quizzclub.com")));
+    const QStringList w = content::fuentesNoAceptadas(s);
+    QVERIFY2(w.isEmpty(), qPrintable(w.join(QLatin1Char('\n'))));
 }
 
 void TestContent::toolBuildsAndReportsCounts()
@@ -467,6 +474,7 @@ void TestContent::toolWarnsButPasses()
     QStringList f;
     QVERIFY(content::splitCsvLine(lines[q - 1], &f));
     f[2] = QStringLiteral("¿Qué felino, el guepardo o el león, es el animal terrestre más rápido?");
+    f[7] = QStringLiteral("https://es.quizzclub.com/trivia/guepardo");
     lines[q - 1] = content::joinCsvLine(f);
     writeLines(path, lines);
     tool.start(QStringLiteral(TRIBULON_TOOLS_DIR "/tribulon-content"), {QStringLiteral("build"), dir.path(), dir.filePath(QStringLiteral("Juego.db"))});
@@ -474,6 +482,8 @@ void TestContent::toolWarnsButPasses()
     const QString err = QString::fromUtf8(tool.readAllStandardError());
     QCOMPARE(tool.exitCode(), 0);
     QVERIFY2(err.contains(QStringLiteral("Preguntas.csv:%1: aviso: la pregunta %2 repite \"Guepardo\"").arg(q).arg(f[0])), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("Preguntas.csv:%1: aviso: la pregunta %2 se juega con una fuente de es.quizzclub.com").arg(q).arg(f[0])),
+             qPrintable(err));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Juego.db"))));
 }
 
@@ -595,6 +605,75 @@ void TestContent::fuentes()
     writeLines(path, lines);
     expected.replace(QStringLiteral("LINE"), QString::number(line)).replace(QStringLiteral("ID"), f[0]);
     expectProblem(allProblems(dir.path()), expected);
+}
+
+void TestContent::fuentesNoAceptadas_data()
+{
+    QTest::addColumn<int>("nth");  // the nth question (0-based) of category 4
+    QTest::addColumn<QString>("fuente");
+    QTest::addColumn<QString>("hosts");     // the list file; "-": the folder has none
+    QTest::addColumn<QString>("expected");  // empty: nothing; LINE and ID stand for the question's
+    const QString list = QStringLiteral("# Servidores que no valen como fuente.\nquizzclub.com\nwiki.studentb.eu\n");
+    const QString warned = QStringLiteral("Preguntas.csv:LINE: aviso: la pregunta ID se juega con una fuente de %1, y %2 está en FuentesNoAceptadas.txt");
+    QTest::newRow("listed host") << 0 << "https://quizzclub.com/trivia/1" << list << warned.arg("quizzclub.com", "quizzclub.com");
+    QTest::newRow("subdomain of a listed host") << 0 << "https://es.quizzclub.com/trivia/1" << list
+                                                << warned.arg("es.quizzclub.com", "quizzclub.com");
+    QTest::newRow("host in capitals") << 0 << "https://ES.QuizzClub.com/trivia/1" << list << warned.arg("es.quizzclub.com", "quizzclub.com");
+    QTest::newRow("list entry in capitals") << 0 << "https://quizzclub.com/trivia/1" << "QuizzClub.COM\n"
+                                            << warned.arg("quizzclub.com", "quizzclub.com");
+    QTest::newRow("tenth question, still in play") << 9 << "https://es.quizzclub.com/a" << list << warned.arg("es.quizzclub.com", "quizzclub.com");
+    QTest::newRow("eleventh question, in reserve") << 10 << "https://es.quizzclub.com/a" << list << QString();
+    QTest::newRow("a host that only ends alike") << 0 << "https://noquizzclub.com/a" << list << QString();
+    QTest::newRow("the parent of a listed subdomain") << 0 << "https://studentb.eu/a" << list << QString();
+    QTest::newRow("the listed host in the path only") << 0 << "https://es.wikipedia.org/wiki/quizzclub.com" << list << QString();
+    QTest::newRow("folder without a list") << 0 << "https://es.quizzclub.com/a" << "-" << QString();
+    QTest::newRow("an address instead of a host") << 0 << "https://es.wikipedia.org/wiki/Lima" << "quizzclub.com\nhttps://scienceaq.com/\n"
+                                                  << "FuentesNoAceptadas.txt:2: \"https://scienceaq.com/\" no es el nombre de un servidor";
+    QTest::newRow("two hosts on a line") << 0 << "https://es.wikipedia.org/wiki/Lima" << "# lista\nquizzclub.com scienceaq.com\n"
+                                         << "FuentesNoAceptadas.txt:2: \"quizzclub.com scienceaq.com\" no es el nombre de un servidor";
+}
+
+void TestContent::fuentesNoAceptadas()
+{
+    // A question in play whose source is on a host of the folder's list, or on a subdomain of
+    // one, is warned about without failing the check; a question in reserve, another host or a
+    // folder without the list are not; a line of the list that is no host name is a problem.
+    QFETCH(int, nth);
+    QFETCH(QString, fuente);
+    QFETCH(QString, hosts);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    copySources(dir.path());
+    const QString listPath = dir.filePath(QString::fromLatin1(content::kHostsNoAceptados));
+    QVERIFY(QFile::remove(listPath));
+    if (hosts != QLatin1String("-")) {
+        QFile f(listPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(hosts.toUtf8());
+    }
+    const QString path = dir.filePath(QStringLiteral("Preguntas.csv"));
+    QStringList lines = readLines(path);
+    const int line = firstQuestionLine(lines, 4) + nth;
+    QStringList f;
+    QVERIFY(content::splitCsvLine(lines[line - 1], &f));
+    f[7] = fuente;
+    lines[line - 1] = content::joinCsvLine(f);
+    writeLines(path, lines);
+    expected.replace(QStringLiteral("LINE"), QString::number(line)).replace(QStringLiteral("ID"), f[0]);
+
+    const QStringList problems = allProblems(dir.path());
+    if (expected.startsWith(QString::fromLatin1(content::kHostsNoAceptados))) {
+        expectProblem(problems, expected);
+        return;
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    const QStringList w = content::fuentesNoAceptadas(content::read(dir.path()));
+    if (expected.isEmpty()) {
+        QVERIFY2(w.isEmpty(), qPrintable(w.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(w.size(), 1);
+        QVERIFY2(w[0].startsWith(expected), qPrintable(w[0]));
+    }
 }
 
 void TestContent::toolSummaryFlagsShortCategories()

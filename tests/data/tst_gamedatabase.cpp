@@ -1,6 +1,7 @@
 // The start-up check of the game database: every broken rule is reported in a clear message
 // before any window shows, and the game leaves instead of hanging or crashing.
 #include "support/Fakes.h"
+#include "support/NoSessionBus.h"
 #include "support/TestGame.h"
 
 #include "../../bench/RollKill.h"
@@ -12,9 +13,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,8 +121,9 @@ struct GameRun {
 };
 
 // Runs the real program from its folder, unattended (start-up messages on standard error,
-// leaves as soon as its main window is up), as an ordinary user when asked to.
-GameRun runGame(const RunFolder &run, bool asOrdinaryUser)
+// leaves as soon as its main window is up), as an ordinary user when asked to, under
+// `wrapper` (a program and its arguments that runs the rest) when one is given.
+GameRun runGame(const RunFolder &run, bool asOrdinaryUser, const QStringList &wrapper = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -128,6 +132,7 @@ GameRun runGame(const RunFolder &run, bool asOrdinaryUser)
     env.insert(QString::fromLatin1(kUnattendedStartVariable), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), run.dataHome());
     env.insert(QStringLiteral("HOME"), run.dir.path() + QStringLiteral("/casa"));
+    withoutSessionBus(env);
     // The leak checker's suppressions may sit where another user cannot read them.
     QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     const qsizetype at = lsan.indexOf(QStringLiteral("suppressions="));
@@ -141,14 +146,18 @@ GameRun runGame(const RunFolder &run, bool asOrdinaryUser)
         QFile::setPermissions(readable, QFileDevice::Permissions(0x6644));
         env.insert(QStringLiteral("LSAN_OPTIONS"), lsan.replace(from, file.size(), readable));
     }
+    // The leak checker cannot stop a traced program's threads: no leak check under a wrapper.
+    if (!wrapper.isEmpty() && env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(run.dir.path());
-    const QString program = run.folder() + QStringLiteral("/tribulon");
+    QStringList command{run.folder() + QStringLiteral("/tribulon")};
     if (asOrdinaryUser && runningAsRoot())
-        p.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
-                                             QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
-    else
-        p.start(program, {});
+        command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kNobody),
+                              QStringLiteral("--regid=%1").arg(kNobody), QStringLiteral("--clear-groups"), QStringLiteral("--")}
+                  + command;
+    command = wrapper + command;
+    p.start(command.first(), command.mid(1));
     QElapsedTimer clock;
     clock.start();
     GameRun r;
@@ -188,6 +197,10 @@ private slots:
     void installedGameKeepsItsRollInThePlayersFolder();
     void updatedGameBringsItsQuestionsIntoThePlayersCopy();
     void gameRunFromItsFolderKeepsItsRollThere();
+    void damagedPlayersCopyIsMadeAgain_data();
+    void damagedPlayersCopyIsMadeAgain();
+    void heldPlayersCopyIsLeftAlone();
+    void playersCopyTakesItsPlaceSynced();
     void contentLimitsAtStartUp_data();
     void contentLimitsAtStartUp();
 };
@@ -567,6 +580,196 @@ void TestGameDatabase::gameRunFromItsFolderKeepsItsRollThere()
     QVERIFY2(game.err.contains(QStringLiteral("Tribulon: base de datos ") + QDir::toNativeSeparators(run.database())),
              qPrintable(game.err));
     QVERIFY(!QFileInfo::exists(run.playerDatabase()));
+}
+
+namespace {
+
+// A player's copy of the installed database in the run's data folder, writable by the
+// ordinary user the game runs as.
+QString makePlayersCopy(const RunFolder &run)
+{
+    const QString copy = run.playerDatabase();
+    const QString folder = QFileInfo(copy).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+    QFile::copy(run.database(), copy);
+    QFile::setPermissions(copy, QFileDevice::Permissions(0x6666));
+    return copy;
+}
+
+// The copies put aside in the player's data folder.
+QStringList putAside(const RunFolder &run)
+{
+    return QDir(QFileInfo(run.playerDatabase()).absolutePath()).entryList({QStringLiteral("Juego-dañada-*.db")}, QDir::Files);
+}
+
+// The first page of a table's tree, where SQLite finds all of it.
+qint64 rootPageOffset(const QString &path, const QString &table)
+{
+    qint64 offset = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("root"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT rootpage, (SELECT page_size FROM pragma_page_size()) FROM sqlite_master "
+                                     "WHERE type = 'table' AND name = ?"));
+            q.addBindValue(table);
+            if (q.exec() && q.next())
+                offset = (q.value(0).toLongLong() - 1) * q.value(1).toLongLong();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("root"));
+    return offset;
+}
+
+} // namespace
+
+void TestGameDatabase::damagedPlayersCopyIsMadeAgain_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("rollKept");  // the damaged copy's roll can still be read
+    QTest::newRow("empty after a power cut") << "empty" << false;
+    QTest::newRow("no database at all") << "garbage" << false;
+    QTest::newRow("damaged pages, the roll readable") << "pages" << true;
+    QTest::newRow("a rule broken, the roll readable") << "rule" << true;
+}
+
+void TestGameDatabase::damagedPlayersCopyIsMadeAgain()
+{
+    // A player's copy that fails the start-up check is kept aside, with the date in its
+    // name, and made again from the installed database with its roll when the roll can
+    // still be read; the player is told once, and the game starts.
+    QFETCH(QString, damage);
+    QFETCH(bool, rollKept);
+    RunFolder run;
+    QVERIFY(run.make());
+    const QString copy = makePlayersCopy(run);
+    mutate(copy, {QStringLiteral("UPDATE Record SET Jugador = 'Marca' WHERE rowid = (SELECT min(rowid) FROM Record)")});
+    const rollkill::Roll installedRoll = rollkill::readRoll(run.database());
+    const rollkill::Roll playersRoll = rollkill::readRoll(copy);
+    QVERIFY(rollText(playersRoll).contains(QStringLiteral("Marca")));
+    if (damage == QLatin1String("rule")) {
+        mutate(copy, {QStringLiteral("DELETE FROM Categorias WHERE IdCategoria > 6")});
+    } else {
+        QFile f(copy);
+        const qint64 preguntas = rootPageOffset(copy, QStringLiteral("Preguntas"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (damage == QLatin1String("empty")) {
+            QVERIFY(f.resize(0));
+        } else if (damage == QLatin1String("garbage")) {
+            QVERIFY(f.resize(0));
+            f.write(QByteArray(8192, 'x'));
+        } else {
+            // The questions' tree loses its root; the roll's pages stay as they were.
+            QVERIFY(preguntas > 0);
+            QVERIFY(f.seek(preguntas));
+            f.write(QByteArray(1024, '\x5a'));
+        }
+    }
+    const QByteArray damaged = fileBytes(copy);
+    QVERIFY(!GameDatabase::checkFile(copy).isEmpty());
+    run.makeInstalled();
+
+    GameRun game = runGame(run, true);
+    QVERIFY2(game.finished && !game.crashed && game.exitCode == 0, qPrintable(game.err));
+    QVERIFY2(game.err.contains(QStringLiteral("Tribulon: base de datos ") + QDir::toNativeSeparators(copy)), qPrintable(game.err));
+    const QStringList aside = putAside(run);
+    QCOMPARE(aside.size(), 1);
+    const QString asidePath = QFileInfo(copy).absolutePath() + QLatin1Char('/') + aside.first();
+    QVERIFY2(QRegularExpression(QStringLiteral("^Juego-dañada-\\d{4}-\\d{2}-\\d{2}-\\d{6}\\.db$")).match(aside.first()).hasMatch(),
+             qPrintable(aside.first()));
+    QCOMPARE(fileBytes(asidePath), damaged);
+    const QString told = QStringLiteral("Tribulon: Su copia de la base de datos del juego estaba dañada y no se podía usar. Se "
+                                        "guardó aparte, como %1, y se hizo una copia nueva de la base de datos instalada. %2")
+                             .arg(QDir::toNativeSeparators(asidePath),
+                                  rollKept ? QStringLiteral("El cuadro de honor se conservó.")
+                                           : QStringLiteral("El cuadro de honor no se pudo leer: empieza de nuevo con el de la "
+                                                            "instalación."));
+    QVERIFY2(game.err.contains(told), qPrintable(game.err));
+    QCOMPARE(GameDatabase::checkFile(copy), QStringList());
+    QCOMPARE(updatekill::contentOf(copy), updatekill::contentOf(run.database()));
+    QCOMPARE(rollText(rollkill::readRoll(copy)), rollText(rollKept ? playersRoll : installedRoll));
+
+    // Told once: the next start finds a sound copy and says nothing.
+    game = runGame(run, true);
+    QVERIFY2(game.finished && !game.crashed && game.exitCode == 0, qPrintable(game.err));
+    QVERIFY2(!game.err.contains(QStringLiteral("dañada")), qPrintable(game.err));
+    QCOMPARE(putAside(run).size(), 1);
+}
+
+void TestGameDatabase::heldPlayersCopyIsLeftAlone()
+{
+    // A copy that another program holds is not damaged: the player is told to close that
+    // program, and the copy stays where it is, untouched.
+    RunFolder run;
+    QVERIFY(run.make());
+    const QString copy = makePlayersCopy(run);
+    const QByteArray before = fileBytes(copy);
+    run.makeInstalled();
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    holder.setDatabaseName(copy);
+    QVERIFY(holder.open());
+    QSqlQuery lock(holder);
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    const GameRun game = runGame(run, true);
+    lock = QSqlQuery();
+    holder.rollback();
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    QVERIFY2(game.finished && !game.crashed && game.exitCode == 1, qPrintable(game.err));
+    QVERIFY2(game.err.contains(QStringLiteral("Otro programa está usando la base de datos del juego")), qPrintable(game.err));
+    QCOMPARE(putAside(run), QStringList());
+    QCOMPARE(fileBytes(copy), before);
+}
+
+void TestGameDatabase::playersCopyTakesItsPlaceSynced()
+{
+    // The first copy into the player's folder reaches the disk before it takes its name,
+    // and the name before the game goes on: its data are synced before the rename, its
+    // folder after it. A power cut cannot leave an empty file under the copy's name.
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    QVERIFY2(!strace.isEmpty(), "strace is missing (scripts/deps.sh installs it)");
+    RunFolder run;
+    QVERIFY(run.make());
+    run.makeInstalled();
+    const QString log = run.dir.path() + QStringLiteral("/strace.log");
+    // Every thread's file syncs and renames, with the files' paths and the names whole.
+    const QStringList traced{strace,
+                             QStringLiteral("-f"),
+                             QStringLiteral("-y"),
+                             QStringLiteral("-qq"),
+                             QStringLiteral("-s4096"),
+                             QStringLiteral("-o"),
+                             log,
+                             QStringLiteral("-etrace=fsync,fdatasync,rename,renameat,renameat2")};
+    const GameRun game = runGame(run, true, traced);
+    QVERIFY2(game.finished && !game.crashed && game.exitCode == 0, qPrintable(game.err));
+    QCOMPARE(GameDatabase::checkFile(run.playerDatabase()), QStringList());
+    const QStringList calls = QString::fromUtf8(fileBytes(log)).split(QLatin1Char('\n'));
+    const QString folder = QFileInfo(run.playerDatabase()).absolutePath();
+    // The rename of the complete copy onto its name.
+    const QRegularExpression renamed(QStringLiteral("rename.*\"(%1\\.part-[^\"]+)\", .*\"%2\"")
+                                         .arg(QRegularExpression::escape(run.playerDatabase()),
+                                              QRegularExpression::escape(run.playerDatabase())));
+    qsizetype renameAt = -1;
+    QString part;
+    for (qsizetype i = 0; i < calls.size() && renameAt < 0; ++i)
+        if (const auto m = renamed.match(calls[i]); m.hasMatch()) {
+            renameAt = i;
+            part = m.captured(1);
+        }
+    QVERIFY2(renameAt >= 0, qPrintable(calls.join(QLatin1Char('\n'))));
+    auto synced = [&](const QString &path, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            if (calls[i].contains(QRegularExpression(QStringLiteral("\\b(fsync|fdatasync)\\(\\d+<%1>\\)").arg(QRegularExpression::escape(path)))))
+                return true;
+        return false;
+    };
+    QVERIFY2(synced(part, 0, renameAt), qPrintable(calls.join(QLatin1Char('\n'))));
+    QVERIFY2(synced(folder, renameAt + 1, calls.size()), qPrintable(calls.join(QLatin1Char('\n'))));
 }
 
 void TestGameDatabase::contentLimitsAtStartUp_data()

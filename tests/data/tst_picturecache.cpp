@@ -101,7 +101,7 @@ void TestPictureCache::figureStepsInAQuestionWindowLoadedAgain()
             QCOMPARE(frame(), 2 + (t + 1) % 22);
         }
         q->cmdRes[size_t(play::rightSlot(g, q, play::preguntaEn(g, k)))]->click();
-        frmCorre *a = g.mdi().find<frmCorre>();
+        frmRespuesta *a = g.mdi().find<frmRespuesta>();
         QVERIFY(a);
         a->cmdAceptar->click();
         play::releaseUnloaded();
@@ -170,7 +170,8 @@ void TestPictureCache::diskCacheGivesBackTheRenderedPixels()
 
 void TestPictureCache::opaquePicturesAreKnownAsSuch()
 {
-    // A picture without see-through pixels is marked opaque, rendered or read back from the disk cache, and its box paints nothing beneath it; a picture with some keeps its alpha.
+    // A picture without see-through pixels is marked opaque, rendered or read back from the disk
+    // cache, and its box paints nothing beneath it; a picture with some keeps its alpha.
     CleanCache clean;
     QTemporaryDir dir;
     PictureList::setDiskCache(dir.path());

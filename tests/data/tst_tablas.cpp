@@ -153,14 +153,13 @@ void TestTablas::rowsByKey()
 {
     // What a window asks for comes back whole; a key the database lacks gives nothing.
     Fixture f;
-    const QStringList names = f.tablas->nombresDePersonajes(24);
-    QCOMPARE(names.size(), 24);
-    const auto p = f.tablas->personaje(names.at(5));
-    QVERIFY(p);
-    QCOMPARE(p->nombre, names.at(5));
-    QVERIFY(p->id >= 1 && p->id <= 24);
-    QVERIFY(!p->nacionalidad.isEmpty() && !p->descripcion.isEmpty());
-    QVERIFY(!f.tablas->personaje(QStringLiteral("Nadie con este nombre")));
+    const std::vector<FichaPersonaje> all = f.tablas->personajes(24);
+    QCOMPARE(all.size(), size_t(24));
+    for (size_t i = 0; i < all.size(); ++i) {
+        QCOMPARE(all[i].id, qint16(i + 1));  // in the order of their keys
+        QVERIFY(!all[i].nombre.isEmpty() && !all[i].nacionalidad.isEmpty() && !all[i].descripcion.isEmpty());
+    }
+    QCOMPARE(f.tablas->personajes(3).size(), size_t(3));
     QVERIFY(f.tablas->categoria(1).has_value());
     QVERIFY(!f.tablas->categoria(999).has_value());
     QVERIFY(f.tablas->hayPregunta(1));

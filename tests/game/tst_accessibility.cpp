@@ -44,7 +44,7 @@ void TestAccessibility::singlePlayerLabels()
         QCOMPARE(spoken(l), l->text());
     QCOMPARE(spoken(q->cmdRes[2]), QStringLiteral("Respuesta 3"));
     q->cmdRes[size_t(play::rightSlot(g, q, play::preguntaEn(g, 8)))]->click();
-    g.mdi().find<frmCorre>()->cmdAceptar->click();
+    g.mdi().find<frmRespuesta>()->cmdAceptar->click();
 
     frmFinal *f = play::finishWith(g, b, 2200);
     QVERIFY(f);

@@ -50,6 +50,7 @@ private slots:
 
 void TestTabOrder::singlePlayerWindows()
 {
+    // The Tab key goes through every single-player window's controls in the order they stand.
     TestGame g;
     MDITribulon &m = g.mdi();
     m.mnuJuegoIniciar->trigger();
@@ -64,7 +65,7 @@ void TestTabOrder::singlePlayerWindows()
     frmPregunta *q = m.find<frmPregunta>();
     QCOMPARE(tabChain(q), widgets(q->cmdRes));
     q->cmdRes[0]->click();
-    frmRespuesta *a = m.find<frmCorre>() ? static_cast<frmRespuesta *>(m.find<frmCorre>()) : m.find<frmInco>();
+    frmRespuesta *a = m.find<frmRespuesta>();
     QCOMPARE(tabChain(a), QList<QWidget *>{a->cmdAceptar});
     a->cmdAceptar->click();
 
@@ -78,6 +79,7 @@ void TestTabOrder::singlePlayerWindows()
 
 void TestTabOrder::twoPlayerWindows()
 {
+    // The Tab key goes through every two-player window's controls in the order they stand.
     Cable cable;
     TwoPlayers p(cable);
     QVERIFY(p.openConnection(0, 0, QStringLiteral("Ana")) && p.openConnection(1, 1, QStringLiteral("Bruno")));
@@ -86,7 +88,7 @@ void TestTabOrder::twoPlayerWindows()
     p.pickPort(0);
     p.settle();
     p.pickPort(1);
-    QVERIFY(p.settle([&] { return p.sesion(0)->bolMaster(); }) && p.completeSetUp());
+    QVERIFY(p.settle([&] { return p.sesion(0)->esMaestro(); }) && p.completeSetUp());
     p.reveal(0);
     p.reveal(1);
     QCOMPARE(tabChain(p.board(0)), widgets(p.board(0)->cmdpregunta));
@@ -95,13 +97,14 @@ void TestTabOrder::twoPlayerWindows()
     QVERIFY(p.answer(0, true));
     QCOMPARE(tabChain(p.answerWindow(0)), QList<QWidget *>{p.answerWindow(0)->cmdAceptar});
     QVERIFY(p.accept(0));
-    p.mdi(0).show<frmFinalRed>();
+    p.mdi(0).context().show<frmFinalRed>();
     frmFinalRed *f = p.finalWindow(0);
     QCOMPARE(tabChain(f), QList<QWidget *>({f->cmdPosiciones, f->cmdSalir}));
 }
 
 void TestTabOrder::shellWindows()
 {
+    // The Tab key goes through the title screen's, the help's and the About window's controls.
     TestGame g;
     MDITribulon &m = g.mdi();
     QCOMPARE(tabChain(&m.title()), QList<QWidget *>{m.title().cmdSonido});

@@ -2,7 +2,7 @@
 // from either side, with and without noise, never crash or stall it, and every well-formed
 // stream is taken exactly as it was sent.
 #include "support/LinkFuzz.h"
-#include "support/TestGame.h"
+#include "support/BuiltGame.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

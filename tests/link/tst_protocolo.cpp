@@ -2,9 +2,8 @@
 // they are read, the set-up counter, and the cutting of the byte stream into units.
 #include "link/Enlace.h"
 #include "link/Protocolo.h"
+#include "platform/Windows1252.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtTest>
 #include <random>
 
@@ -19,16 +18,18 @@ private slots:
     void scores();
     void gameMessages_data();
     void gameMessages();
-    void windows1252();
-    void windows1252BesideTheLibrary();
     void setUpJoining();
     void setUpMaster();
     void names_data();
     void names();
-    void setUpSkipsWhatIsNoNumber();
+    void damagedSetUp_data();
+    void damagedSetUp();
+    void damagedKeys();
     void bothMasters();
     void framerWhateverTheSplit();
     void framerBurstAndNoise();
+    void framerResyncsOnAQuietLine_data();
+    void framerResyncsOnAQuietLine();
 };
 
 void TestProtocolo::outgoing_data()
@@ -118,48 +119,6 @@ void TestProtocolo::gameMessages()
     QCOMPARE(m.valor, valor);
 }
 
-void TestProtocolo::windows1252()
-{
-    // Letters of Spanish names cross the cable as one byte each, and come back the same.
-    const QString name = QStringLiteral("Íñigo Peña €");
-    const QByteArray bytes = aBytes(name);
-    QCOMPARE(bytes.size(), name.size());
-    QCOMPARE(bytes, QByteArray("\xCD\xF1igo Pe\xF1" "a \x80"));
-    QCOMPARE(deBytes(bytes), name);
-    // A character Windows-1252 cannot carry travels as "?".
-    QCOMPARE(aBytes(QStringLiteral("Ωx")), QByteArray("?x"));
-    // Bytes without a character there read as the replacement character, never as nothing.
-    QCOMPARE(deBytes(QByteArray("\x81")).size(), 1);
-}
-
-void TestProtocolo::windows1252BesideTheLibrary()
-{
-    // Our table beside Qt's own "windows-1252" converter, byte by byte: they agree on every
-    // byte but the five that Windows-1252 leaves unassigned, which the library reads as
-    // control characters; and a character without a byte is "?" here, 0x1A there. Should
-    // the library ever agree on both, the table can go.
-    QStringDecoder decoder("windows-1252");
-    QStringEncoder encoder("windows-1252");
-    QVERIFY(decoder.isValid() && encoder.isValid());
-    QList<int> differ;
-    for (int b = 0; b < 256; ++b) {
-        const QByteArray byte(1, char(b));
-        const QString ours = deBytes(byte);
-        const QString theirs = decoder.decode(byte);
-        if (ours != theirs)
-            differ << b;
-        else
-            QCOMPARE(aBytes(ours), QByteArray(encoder.encode(theirs)));
-    }
-    QCOMPARE(differ, QList<int>({0x81, 0x8D, 0x8F, 0x90, 0x9D}));
-    for (int b : differ) {
-        QCOMPARE(deBytes(QByteArray(1, char(b))), QString(QChar(0xFFFD)));
-        QCOMPARE(decoder.decode(QByteArray(1, char(b))), QString(QChar(b)));
-    }
-    QCOMPARE(aBytes(QStringLiteral("Ω")), QByteArray("?"));
-    QCOMPARE(QByteArray(encoder.encode(QStringLiteral("Ω"))), QByteArray("\x1A"));
-}
-
 void TestProtocolo::setUpJoining()
 {
     // The joining machine reads six category keys, thirty question keys (and starts sending
@@ -181,7 +140,7 @@ void TestProtocolo::setUpJoining()
         QCOMPARE(pasos[0].valor, 100 + k);
         QCOMPARE(pasos.size(), size_t(k == 29 ? 2 : 1));
     }
-    QCOMPARE(p.intRecibidos, 36);
+    QCOMPARE(p.recibidos(), 36);
     auto pasos = p.recibir(QStringLiteral("017"), false);
     QCOMPARE(pasos[0].tipo, T::Personaje);
     QCOMPARE(pasos[0].valor, 17);
@@ -189,8 +148,7 @@ void TestProtocolo::setUpJoining()
     pasos = p.recibir(QStringLiteral("Valentina"), false);
     QCOMPARE(pasos[0].tipo, T::Nombre);
     QCOMPARE(pasos[0].texto, QStringLiteral("Valentina"));
-    QCOMPARE(p.intRecibidos, 101);
-    QCOMPARE(p.strFase, Preparacion::Fase::Juego);
+    QCOMPARE(p.fase(), Preparacion::Fase::Juego);
     QCOMPARE(p.modo(), Framer::Modo::Mensajes);
 }
 
@@ -202,12 +160,12 @@ void TestProtocolo::setUpMaster()
     auto pasos = p.recibir(QStringLiteral("Con"), false);
     QCOMPARE(pasos.size(), size_t(1));
     QCOMPARE(pasos[0].tipo, T::Maestro);
-    QCOMPARE(p.intRecibidos, 36);
+    QCOMPARE(p.recibidos(), 36);
     pasos = p.recibir(QStringLiteral("003"), true);
     QCOMPARE(pasos[0].tipo, T::Personaje);
     pasos = p.recibir(QStringLiteral("Bruno"), true);
     QCOMPARE(pasos[0].tipo, T::Nombre);
-    QCOMPARE(p.strFase, Preparacion::Fase::Juego);
+    QCOMPARE(p.fase(), Preparacion::Fase::Juego);
 }
 
 void TestProtocolo::names_data()
@@ -222,60 +180,95 @@ void TestProtocolo::names_data()
     QTest::newRow("all digits") << "12345";
     QTest::newRow("greeting") << "Con";
     QTest::newRow("fifteen letters") << "Maximiliano Paz";
+    QTest::newRow("one space") << " ";
 }
 
 void TestProtocolo::names()
 {
-    // Whatever the name, it completes the set-up as the peer's name and nothing else, and
-    // arrives as it travelled (with the padding).
+    // Whatever name this computer's prompt takes, it completes the set-up as the peer's
+    // name and nothing else, and arrives as it travelled (with the padding).
     QFETCH(QString, typed);
     using T = Preparacion::Paso::Tipo;
     for (bool master : {false, true}) {
         Preparacion p;
-        p.intRecibidos = 37;
         const QString sent = nombre(typed);
-        const auto pasos = p.recibir(deBytes(aBytes(sent)), master);
+        QCOMPARE(p.recibir(master ? kSaludo : QStringLiteral("001"), false).size(), size_t(1));
+        if (!master)
+            for (int i = 1; i < 36; ++i)
+                p.recibir(clave(i), false);
+        p.recibir(QStringLiteral("004"), master);
+        const auto pasos = p.recibir(windows1252::deBytes(windows1252::aBytes(sent)), master);
         QCOMPARE(pasos.size(), size_t(1));
         QCOMPARE(pasos[0].tipo, T::Nombre);
         QCOMPARE(pasos[0].texto, sent);
-        QCOMPARE(p.strFase, Preparacion::Fase::Juego);
+        QCOMPARE(p.fase(), Preparacion::Fase::Juego);
     }
 }
 
-void TestProtocolo::setUpSkipsWhatIsNoNumber()
+void TestProtocolo::damagedSetUp_data()
 {
-    // A unit that is no number where a key or a character is due is counted and skipped.
+    QTest::addColumn<QStringList>("units");  // after the greeting, as a master receives them
+    QTest::newRow("character no number") << QStringList{"0x3", "Bruno"};
+    QTest::newRow("character 0") << QStringList{"000", "Bruno"};
+    QTest::newRow("character 25") << QStringList{"025", "Bruno"};
+    QTest::newRow("name of sixteen") << QStringList{"003", "Maximiliano Paz!"};
+    QTest::newRow("name of four, no padding") << QStringList{"003", "Ana_"};
+    QTest::newRow("name with a control character") << QStringList{"003", "Ana\x07_____"};
+    QTest::newRow("name with a byte of no character") << QStringList{"003", QString(QChar(0xFFFD)) + "Ana__"};
+    QTest::newRow("name that is the failure notice") << QStringList{"003", kAvisoDeFallo};
+    QTest::newRow("4,096 bytes for a name") << QStringList{"003", QString(4096, QLatin1Char('x'))};
+}
+
+void TestProtocolo::damagedSetUp()
+{
+    // A unit that cannot be what its place says (a character that is no number from 1 to
+    // 24, a name this computer could not show) is a damaged set-up: it never completes.
+    QFETCH(QStringList, units);
     using T = Preparacion::Paso::Tipo;
     Preparacion p;
-    QCOMPARE(p.recibir(QStringLiteral("a12"), false)[0].tipo, T::Saltado);
-    QCOMPARE(p.intRecibidos, 1);
-    p.intRecibidos = 10;
-    QCOMPARE(p.recibir(QStringLiteral("1 2"), false)[0].tipo, T::Saltado);
-    QCOMPARE(p.intRecibidos, 11);
-    p.intRecibidos = 35;
-    const auto last = p.recibir(QStringLiteral("-12"), false);
-    QCOMPARE(last[0].tipo, T::Saltado);
-    QCOMPARE(last[1].tipo, T::EmpezarEnvio);  // the board is over, whatever its last key held
-    QCOMPARE(p.recibir(QStringLiteral("x9x"), false)[0].tipo, T::Saltado);
-    QCOMPARE(p.intRecibidos, 37);
+    p.recibir(kSaludo, false);
+    p.recibir(units[0], true);
+    const auto pasos = p.recibir(units[1], true);
+    QCOMPARE(pasos.size(), size_t(1));
+    QCOMPARE(pasos[0].tipo, T::Danada);
+    QVERIFY(p.fase() != Preparacion::Fase::Juego);
+}
+
+void TestProtocolo::damagedKeys()
+{
+    // A key that is no number, wherever a key is due, is damage; so is a greeting in the
+    // middle of the board.
+    using T = Preparacion::Paso::Tipo;
+    for (int at : {0, 5, 6, 35}) {
+        Preparacion p;
+        for (int i = 0; i < at; ++i)
+            QVERIFY(p.recibir(clave(i + 1), false)[0].tipo != T::Danada);
+        QCOMPARE(p.recibir(QStringLiteral("1 2"), false)[0].tipo, T::Danada);
+    }
+    Preparacion q;
+    q.recibir(clave(1), false);
+    QCOMPARE(q.recibir(kSaludo, false)[0].tipo, T::Danada);
 }
 
 void TestProtocolo::bothMasters()
 {
     // A master whose peer's "name" is a long run of digits is reading a board: the peer is
-    // a master too. A short name of digits is a name.
+    // a master too, even when the board's first key was no character. A short name of
+    // digits is a name.
     using T = Preparacion::Paso::Tipo;
-    Preparacion p;
-    p.recibir(QStringLiteral("Con"), false);
-    p.recibir(QStringLiteral("004"), true);
-    QString board;
-    for (int k = 0; k < 35; ++k)
-        board += clave(10 + k);
-    QCOMPARE(p.recibir(board, true)[0].tipo, T::Ambos);
-    QVERIFY(p.strFase != Preparacion::Fase::Juego);
-
+    for (const QString &first : {QStringLiteral("004"), QStringLiteral("017"), QStringLiteral("031")}) {
+        Preparacion p;
+        p.recibir(QStringLiteral("Con"), false);
+        p.recibir(first, true);
+        QString board;
+        for (int k = 0; k < 35; ++k)
+            board += clave(10 + k);
+        QCOMPARE(p.recibir(board, true)[0].tipo, T::Ambos);
+        QVERIFY(p.fase() != Preparacion::Fase::Juego);
+    }
     Preparacion q;
-    q.intRecibidos = 37;
+    q.recibir(QStringLiteral("Con"), false);
+    q.recibir(QStringLiteral("004"), true);
     QCOMPARE(q.recibir(QStringLiteral("1234567890"), true)[0].tipo, T::Nombre);
 }
 
@@ -285,13 +278,13 @@ void TestProtocolo::framerWhateverTheSplit()
     QByteArray setUp;
     QList<QByteArray> units;
     for (int i = 0; i < 36; ++i) {
-        units << aBytes(clave(i * 7 % 1000));
+        units << windows1252::aBytes(clave(i * 7 % 1000));
         setUp += units.last();
     }
     QByteArray game;
     QList<QByteArray> messages;
     for (const QString &m : {seleccion(7), kContes, *puntaje(-2300), turno(true), seleccion(23), *puntaje(0), turno(false)}) {
-        messages << aBytes(m);
+        messages << windows1252::aBytes(m);
         game += messages.last();
     }
     std::mt19937_64 rnd(4242);
@@ -310,6 +303,7 @@ void TestProtocolo::framerWhateverTheSplit()
             }
             QCOMPARE(out, expected);
             QVERIFY(!f.esperando());
+            QVERIFY(!f.silencio());  // a quiet line after whole units finds nothing left over
         }
     }
 }
@@ -324,11 +318,15 @@ void TestProtocolo::framerBurstAndNoise()
     f.push(QByteArray());
     QVERIFY(!f.next());
     f.push("isol_");
-    f.finRafaga();
+    QVERIFY(!f.silencio());
     QCOMPARE(*f.next(), QByteArray("Marisol_"));
     QVERIFY(!f.next());
-    f.finRafaga();
+    f.silencio();
     QVERIFY(!f.next());  // a quiet line with nothing waiting is no name
+    f.push("Luz__");
+    QVERIFY(!f.next());  // nor does it make what comes later a whole name
+    f.silencio();
+    QCOMPARE(*f.next(), QByteArray("Luz__"));
 
     f.setModo(Framer::Modo::Mensajes);
     f.push("00000");
@@ -341,8 +339,42 @@ void TestProtocolo::framerBurstAndNoise()
     g.setModo(Framer::Modo::Rafaga);
     for (int i = 0; i < 10000; ++i)
         g.push(QByteArray(100, 'x'));
-    g.finRafaga();
+    g.silencio();
     QVERIFY(g.next()->size() <= Framer::kMaximoEsperando);
+}
+
+void TestProtocolo::framerResyncsOnAQuietLine_data()
+{
+    QTest::addColumn<QByteArray>("damaged");   // a message that lost or gained a byte
+    QTest::addColumn<QByteArray>("expected");  // what comes of it, before the quiet moment
+    QTest::newRow("score lost a byte") << QByteArray("30///") << QByteArray();
+    QTest::newRow("turn lost its last byte") << QByteArray("T2000") << QByteArray();
+    QTest::newRow("buzzer with a byte added at the end") << QByteArray("Contess") << QByteArray("Contes");
+    QTest::newRow("selection with a byte added in front") << QByteArray("x000007") << QByteArray("x00000");
+}
+
+void TestProtocolo::framerResyncsOnAQuietLine()
+{
+    // A message written at once takes a few milliseconds on the line: part of a unit left
+    // when the line goes quiet is what remains of a message that lost or gained a byte. It
+    // is thrown away, and the next message is cut right again.
+    QFETCH(QByteArray, damaged);
+    QFETCH(QByteArray, expected);
+    for (Framer::Modo modo : {Framer::Modo::Mensajes, Framer::Modo::Unidades}) {
+        const int n = modo == Framer::Modo::Mensajes ? 6 : 3;
+        Framer f;
+        f.setModo(modo);
+        f.push(damaged);
+        QByteArray before;
+        while (auto u = f.next())
+            before += *u;
+        if (modo == Framer::Modo::Mensajes)
+            QCOMPARE(before, expected);
+        QCOMPARE(f.silencio(), damaged.size() % n != 0);
+        QVERIFY(!f.esperando());
+        f.push("T10000");
+        QCOMPARE(*f.next(), QByteArray("T10000").left(n));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProtocolo)

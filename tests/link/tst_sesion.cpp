@@ -1,14 +1,21 @@
 // The two-player session on its own, without a window: two sessions joined by the
-// in-memory cable find out who leads, share the board and the players, and play by the
-// rules of the turn, the buzzer (a tie goes to the master, and nothing more travels) and
-// the one answer per question; a lost line is told once, and not at all after the game.
+// in-memory cable find out who leads, share the board and the players, and play their
+// matches by the rules of the turn, the buzzer (a tie goes to the master, and nothing more
+// travels) and the one answer per question. What the other computer sends is checked
+// against the match before anything changes: repeats are ignored, what a lost message left
+// out is inferred, and what cannot be ends the game on both computers, told to both
+// players. A lost line is told once, and not at all after the game.
+#include "support/BuiltGame.h"
 #include "support/Cable.h"
-#include "support/TestGame.h"
+#include "support/VirtualClock.h"
 
 #include "data/GameDatabase.h"
 #include "data/TablasDelJuego.h"
 #include "link/Protocolo.h"
 #include "link/SesionRed.h"
+#include "model/Partida.h"
+#include "platform/Random.h"
+#include "platform/Windows1252.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -17,73 +24,85 @@
 
 namespace {
 
-// One computer: its own copy of the database, its random generator and its session; what
-// the session signals is written down in order.
+// One computer: its own copy of the database, its random generator, its player and its
+// session; what the session and its match signal is written down in order.
 struct Lado {
-    QTemporaryDir dir;
-    GameDatabase db;
-    std::unique_ptr<TablasDelJuego> tablas;
+    CopiedDatabase copia;
+    TablasDelJuego &tablas = *copia.tablas;
     Random random;
+    JugadorLocal jugador;
     std::unique_ptr<SesionRed> s;
     QStringList log;
 
-    Lado(Transports &line, std::uint64_t seed, const Jugador &jugador)
+    Lado(Transports &line, VirtualClock &clock, std::uint64_t seed, const Perfil &perfil)
         : random(seed)
+        , jugador(perfil)
     {
-        const QString path = dir.filePath(QStringLiteral("Juego.db"));
-        copyBuiltDatabase(path);
-        QString error;
-        if (!db.open(path, &error))
-            qFatal("%s", qPrintable(error));
-        tablas = std::make_unique<TablasDelJuego>(db, [](const QString &e) { qFatal("%s", qPrintable(e)); });
-        s = std::make_unique<SesionRed>(jugador, *tablas, &line, random);
+        s = std::make_unique<SesionRed>(jugador, tablas, &line, random, clock);
         SesionRed *x = s.get();
-        // The player is told of the lead and says OK at once, as the board does.
-        QObject::connect(x, &SesionRed::maestro, x, [this] { log << QStringLiteral("maestro"); s->Preguntas(); });
-        QObject::connect(x, &SesionRed::preparado, x, [this](const QString &n) { log << QStringLiteral("preparado ") + n; });
-        QObject::connect(x, &SesionRed::seleccion, x, [this](int k) { log << QStringLiteral("seleccion %1").arg(k); });
-        QObject::connect(x, &SesionRed::rivalContesta, x, [this] { log << QStringLiteral("contes"); });
-        QObject::connect(x, &SesionRed::puntajePropio, x, [this](float t) { log << QStringLiteral("propio %1").arg(t); });
-        QObject::connect(x, &SesionRed::puntajeRival, x, [this](float t) { log << QStringLiteral("rival %1").arg(t); });
-        QObject::connect(x, &SesionRed::turno, x, [this](int v, bool delRival) {
-            log << QStringLiteral("turno %1%2").arg(v).arg(delRival ? QStringLiteral(" del rival") : QString());
+        QObject::connect(x, &SesionRed::maestro, x, [this] { log << QStringLiteral("maestro"); });
+        QObject::connect(x, &SesionRed::preparado, x, [this] {
+            log << QStringLiteral("preparado ") + s->perfil().nombre;
+            Partida *p = s->partida();
+            QObject::connect(p, &Partida::preguntaAbierta, p, [this](int k) { log << QStringLiteral("seleccion %1").arg(k); });
+            QObject::connect(p, &Partida::timbre, p, [this](int j) { log << QStringLiteral("timbre %1").arg(j); });
+            QObject::connect(p, &Partida::respuesta, p, [this, p](int j) {
+                log << QStringLiteral("total %1 %2").arg(j).arg(p->total(j));
+            });
+            QObject::connect(p, &Partida::preguntaCerrada, p, [this](int j, bool c) {
+                log << QStringLiteral("cerrada %1 %2").arg(j).arg(c ? QStringLiteral("bien") : QStringLiteral("mal"));
+            });
+            QObject::connect(p, &Partida::finDelJuego, p, [this] { log << QStringLiteral("fin"); });
         });
-        QObject::connect(x, &SesionRed::finDelJuego, x, [this] { log << QStringLiteral("fin"); });
+        QObject::connect(x, &SesionRed::sinRespuesta, x, [this] { log << QStringLiteral("sin respuesta"); });
         QObject::connect(x, &SesionRed::fallo, x, [this](const QString &m, bool enJuego) {
             log << QStringLiteral("fallo%1 %2").arg(enJuego ? QStringLiteral(" en juego") : QString(), m);
         });
+    }
+    Partida &p() { return *s->partida(); }
+    // This player answers the open question, right or wrong.
+    void contestar(bool right)
+    {
+        const int correcta = p().abierta()->ranuraCorrecta;
+        jugador.contestar(right ? correcta : (correcta + 1) % 4);
     }
 };
 
 // Two computers on one cable; computer 0 is Ana (character 3), computer 1 Bruno (6).
 struct Par {
     Cable cable;
+    VirtualClock clock;
     std::array<std::unique_ptr<Lado>, 2> lado;
     Par()
     {
-        lado[0] = std::make_unique<Lado>(cable.side(0), 11, Jugador{3, QStringLiteral("Ana")});
-        lado[1] = std::make_unique<Lado>(cable.side(1), 22, Jugador{6, QStringLiteral("Bruno")});
+        lado[0] = std::make_unique<Lado>(cable.side(0), clock, 11, Perfil{3, QStringLiteral("Ana")});
+        lado[1] = std::make_unique<Lado>(cable.side(1), clock, 22, Perfil{6, QStringLiteral("Bruno")});
     }
     SesionRed &s(int i) { return *lado[size_t(i)]->s; }
+    Partida &p(int i) { return lado[size_t(i)]->p(); }
+    JugadorLocal &j(int i) { return lado[size_t(i)]->jugador; }
     QStringList &log(int i) { return lado[size_t(i)]->log; }
+    QByteArray sent(int i) { return cable.side(i).sent; }
 
-    // Delivers what is on the line; a name that was arriving is complete once it is quiet.
+    // Delivers what is on the line, then lets the line be quiet for a moment.
     void settle()
     {
         for (int round = 0; round < 100; ++round) {
             QCoreApplication::sendPostedEvents();
-            bool quietEnded = false;
-            for (int i = 0; i < 2; ++i)
-                if (s(i).tmrSilencio.isActive()) {
-                    s(i).tmrSilencio_Timer();
-                    quietEnded = true;
-                }
-            if (!quietEnded && cable.inFlight() == 0)
-                return;
+            if (cable.inFlight() == 0)
+                break;
         }
+        clock.advance(SesionRed::kSilencioMs);
+        QCoreApplication::sendPostedEvents();
     }
-    // Both pick their port, `first` before the other; the sending timers tick until both
-    // are in the game; both boards appear.
+    // Lets `ms` pass, the line delivering as it goes.
+    void pass(int ms)
+    {
+        for (int t = 0; t < ms; t += SesionRed::kSilencioMs)
+            settle();
+    }
+    // Both pick their port, `first` before the other; the set-up completes by itself; both
+    // boards appear.
     bool connect(int first = 0)
     {
         if (s(first).conectar(QStringLiteral("Comm1")) != SesionRed::Conexion::Saludo)
@@ -91,19 +110,47 @@ struct Par {
         settle();
         if (s(1 - first).conectar(QStringLiteral("Comm1")) != SesionRed::Conexion::Saludo)
             return false;
-        settle();
-        for (int step = 0; step < 6 && !(s(0).enJuego() && s(1).enJuego()); ++step) {
-            for (int i = 0; i < 2; ++i)
-                if (s(i).tmrEnvio.isActive())
-                    s(i).tmrEnvio_Timer();
-            settle();
-        }
+        pass(2000);
+        if (!s(0).enJuego() || !s(1).enJuego())
+            return false;
         s(0).revelado();
         s(1).revelado();
-        return s(0).enJuego() && s(1).enJuego();
+        settle();
+        return true;
     }
     // Who holds the choice.
-    int chooser() { return s(0).intTurno2() == 1 ? 0 : s(1).intTurno2() == 1 ? 1 : -1; }
+    int chooser()
+    {
+        for (int i = 0; i < 2; ++i)
+            if (p(i).fase() == Partida::Fase::Eligiendo && p(i).quienElige() == 0)
+                return i;
+        return -1;
+    }
+    // One question to its end: i chooses k, w presses and answers.
+    bool play(int i, int k, int w, bool right)
+    {
+        j(i).elegir(k);
+        settle();
+        j(w).pulsar();
+        settle();
+        if (p(w).abierta()->timbre != 0)
+            return false;
+        lado[size_t(w)]->contestar(right);
+        settle();
+        j(w).terminar();
+        settle();
+        return true;
+    }
+    // Both sides agree on the game: the same played questions, each other's totals, the
+    // chooser, and both are still in it.
+    bool agree()
+    {
+        for (int k = 0; k < 30; ++k)
+            if (p(0).jugada(k) != p(1).jugada(k))
+                return false;
+        return p(0).total(0) == p(1).total(1) && p(0).total(1) == p(1).total(0) && !s(0).fallida() && !s(1).fallida()
+            && p(0).fase() == p(1).fase();
+    }
 };
 
 } // namespace
@@ -113,12 +160,25 @@ class TestSesion : public QObject {
 private slots:
     void setUp_data();
     void setUp();
+    void masterSendsWhileItsPlayerIsTold();
     void turnFollowsTheAnswer_data();
     void turnFollowsTheAnswer();
     void tieGoesToTheMaster_data();
     void tieGoesToTheMaster();
     void oneAnswerPerQuestion();
     void messagesDuringTheRevealWait();
+    void repeatsAreIgnored_data();
+    void repeatsAreIgnored();
+    void lostMessagesAreInferred_data();
+    void lostMessagesAreInferred();
+    void twoLostMessagesAreTold();
+    void whatCannotBeEndsTheGame_data();
+    void whatCannotBeEndsTheGame();
+    void failureNotice();
+    void damagedBytesMidGame_data();
+    void damagedBytesMidGame();
+    void damagedSetUp_data();
+    void damagedSetUp();
     void lostLine_data();
     void lostLine();
 };
@@ -143,32 +203,58 @@ void TestSesion::setUp()
         p.cable.splitWrites(5);
     QVERIFY(p.connect(first));
     const int second = 1 - first;
-    QVERIFY(p.s(first).bolMaster());
-    QVERIFY(!p.s(second).bolMaster());
+    QVERIFY(p.s(first).esMaestro());
+    QVERIFY(!p.s(second).esMaestro());
     QCOMPARE(p.log(first).first(), QStringLiteral("maestro"));
     QVERIFY(!p.log(second).contains(QStringLiteral("maestro")));
-    for (int c = 0; c < 6; ++c)
-        QCOMPARE(p.s(second).categoriaEn(c), p.s(first).categoriaEn(c));
-    for (int k = 0; k < 30; ++k) {
-        QCOMPARE(p.s(second).preguntaEn(k), p.s(first).preguntaEn(k));
-        QVERIFY(p.lado[0]->tablas->hayPregunta(p.s(0).preguntaEn(k)));
+    for (int c = 0; c < 6; ++c) {
+        QCOMPARE(p.p(second).tablero().categorias[size_t(c)].clave, p.p(first).tablero().categorias[size_t(c)].clave);
+        QCOMPARE(p.p(second).tablero().categorias[size_t(c)].nombre, p.p(first).tablero().categorias[size_t(c)].nombre);
     }
-    QCOMPARE(p.s(0).intMono2(), qint16(6));
-    QCOMPARE(p.s(1).intMono2(), qint16(3));
-    QCOMPARE(p.s(0).nombreRival(), QStringLiteral("Bruno"));
-    QCOMPARE(p.s(1).nombreRival(), QStringLiteral("Ana_____"));
+    for (int k = 0; k < 30; ++k) {
+        const PreguntaDelTablero &a = p.p(first).tablero().preguntas[size_t(k)], &b = p.p(second).tablero().preguntas[size_t(k)];
+        QCOMPARE(b.clave, a.clave);
+        QCOMPARE(b.pregunta, a.pregunta);
+        QCOMPARE(b.respuestas, a.respuestas);
+        QVERIFY(p.lado[0]->tablas.hayPregunta(*a.clave));
+    }
+    QCOMPARE(p.s(0).perfil().personaje, 6);
+    QCOMPARE(p.s(1).perfil().personaje, 3);
+    QCOMPARE(p.s(0).perfil().nombre, QStringLiteral("Bruno"));
+    QCOMPARE(p.s(1).perfil().nombre, QStringLiteral("Ana_____"));
     QVERIFY(p.log(0).contains(QStringLiteral("preparado Bruno")));
-    QCOMPARE(p.s(first).intTurno(), qint16(1));
-    QCOMPARE(p.s(first).intTurno2(), qint16(1));
-    QCOMPARE(p.s(second).intTurno(), qint16(2));
-    QCOMPARE(p.s(second).intTurno2(), qint16(2));
-    QCOMPARE(p.s(0).intRecibidos(), 101);
+    QCOMPARE(p.chooser(), first);
     // What crossed the line: the second's greeting, character and name; the first's lost
     // greeting, the board's 36 keys, character and name.
-    QCOMPARE(p.cable.side(second).sent, QByteArray("Con") + (second == 0 ? QByteArray("003Ana_____") : QByteArray("006Bruno")));
-    QCOMPARE(p.cable.side(first).sent.size(), 3 + 108 + 3 + (first == 0 ? 8 : 5));
-    // The one who waits cannot choose.
-    QVERIFY(!p.s(second).elegir(0));
+    QCOMPARE(p.sent(second), QByteArray("Con") + (second == 0 ? QByteArray("003Ana_____") : QByteArray("006Bruno")));
+    QCOMPARE(p.sent(first).size(), 3 + 108 + 3 + (first == 0 ? 8 : 5));
+    // The one who waits cannot choose: nothing happens, nothing is sent.
+    const QByteArray before = p.sent(second);
+    p.j(second).elegir(0);
+    p.settle();
+    QCOMPARE(p.sent(second), before);
+    QCOMPARE(p.p(second).fase(), Partida::Fase::Eligiendo);
+}
+
+void TestSesion::masterSendsWhileItsPlayerIsTold()
+{
+    // The greeting that makes a computer master sets the board going at once: its keys,
+    // character and name go at 0.5, 1 and 1.5 s without anything from its player (who is
+    // being told "Se estableció la comunicación" meanwhile), and the set-up completes.
+    Par p;
+    QVERIFY(p.s(0).conectar(QStringLiteral("Comm1")) == SesionRed::Conexion::Saludo);
+    p.settle();
+    QVERIFY(p.s(1).conectar(QStringLiteral("Comm1")) == SesionRed::Conexion::Saludo);
+    p.settle();
+    QVERIFY(p.s(0).esMaestro());
+    QCOMPARE(p.sent(0), QByteArray("Con"));
+    p.pass(500);
+    QCOMPARE(p.sent(0).size(), 3 + 108);
+    p.pass(1500);
+    QVERIFY(p.s(0).enJuego() && p.s(1).enJuego());
+    // The wait of 24 s is over for both: it never runs out.
+    p.pass(SesionRed::kEsperaMs);
+    QVERIFY(!p.log(0).contains(QStringLiteral("sin respuesta")) && !p.log(1).contains(QStringLiteral("sin respuesta")));
 }
 
 void TestSesion::turnFollowsTheAnswer_data()
@@ -185,7 +271,7 @@ void TestSesion::turnFollowsTheAnswer_data()
 void TestSesion::turnFollowsTheAnswer()
 {
     // A right answer keeps the choice, a wrong one passes it, whoever chose the question;
-    // the answering total changes on both computers.
+    // the answering total changes on both computers; the messages are those of the line.
     QFETCH(int, winner);
     QFETCH(bool, right);
     QFETCH(int, next);
@@ -193,30 +279,23 @@ void TestSesion::turnFollowsTheAnswer()
     QVERIFY(p.connect(0));
     p.log(0).clear();
     p.log(1).clear();
-    QVERIFY(p.s(0).elegir(8));  // $400
-    p.settle();
-    QVERIFY(p.s(0).preguntaAbierta() && p.s(1).preguntaAbierta());
-    QCOMPARE(p.s(1).intPregSelecRed(), p.s(0).intPregSelecRed());
-    QCOMPARE(p.s(1).intPuntRes(), qint16(400));
-    QVERIFY(p.s(winner).contes());
-    p.settle();
-    QVERIFY(p.s(winner).puedeContestar());
-    QVERIFY(!p.s(1 - winner).puedeContestar());
-    QVERIFY(p.s(winner).contestar(right));
-    p.settle();
-    const float total = right ? 400 : -400;
-    QCOMPARE(p.s(winner).sngPuntaje1(), total);
-    QCOMPARE(p.s(1 - winner).sngPuntaje2(), total);
-    p.s(winner).terminarTurno(right);
-    p.settle();
+    const QByteArray before[2] = {p.sent(0), p.sent(1)};
+    QVERIFY(p.play(0, 8, winner, right));  // $400
+    const QString total = QString::number(right ? 400 : -400);
+    QCOMPARE(p.p(winner).total(0), total.toInt());
+    QCOMPARE(p.p(1 - winner).total(1), total.toInt());
     QCOMPARE(p.chooser(), next);
-    QCOMPARE(p.s(1 - next).intTurno(), qint16(2));
-    QVERIFY(!p.s(0).preguntaAbierta() && !p.s(1).preguntaAbierta());
-    const QString score = QStringLiteral("%1").arg(total);
-    QCOMPARE(p.log(winner), QStringList({QStringLiteral("seleccion 8"), QStringLiteral("propio ") + score,
-                                         QStringLiteral("turno %1").arg(right ? 1 : 2)}));
-    QCOMPARE(p.log(1 - winner), QStringList({QStringLiteral("seleccion 8"), QStringLiteral("contes"), QStringLiteral("rival ") + score,
-                                             QStringLiteral("turno %1 del rival").arg(right ? 2 : 1)}));
+    QVERIFY(p.agree());
+    const QString mal = right ? QStringLiteral("bien") : QStringLiteral("mal");
+    QCOMPARE(p.log(winner), QStringList({QStringLiteral("seleccion 8"), QStringLiteral("timbre 0"), "total 0 " + total,
+                                         "cerrada 0 " + mal}));
+    QCOMPARE(p.log(1 - winner), QStringList({QStringLiteral("seleccion 8"), QStringLiteral("timbre 1"), "total 1 " + total,
+                                             "cerrada 1 " + mal}));
+    const QByteArray score = windows1252::aBytes(*enlace::puntaje(total.toInt()));
+    const QByteArray turn = right ? "T20000" : "T10000";
+    QCOMPARE(p.sent(winner).mid(before[winner].size()), (winner == 0 ? QByteArray("000008") : QByteArray()) + "Contes" + score + turn);
+    if (winner == 1)
+        QCOMPARE(p.sent(0).mid(before[0].size()), QByteArray("000008"));
 }
 
 void TestSesion::tieGoesToTheMaster_data()
@@ -234,29 +313,31 @@ void TestSesion::tieGoesToTheMaster()
     const int other = 1 - master;
     Par p;
     QVERIFY(p.connect(master));
-    QVERIFY(p.s(master).elegir(3));
+    p.j(master).elegir(3);
     p.settle();
-    const QByteArray before[2] = {p.cable.side(0).sent, p.cable.side(1).sent};
+    const QByteArray before[2] = {p.sent(0), p.sent(1)};
     p.log(0).clear();
     p.log(1).clear();
     p.cable.hold();
-    QVERIFY(p.s(0).contes());
-    QVERIFY(p.s(1).contes());
+    p.j(0).pulsar();
+    p.j(1).pulsar();
     p.cable.release();
     p.settle();
-    QVERIFY(p.s(master).puedeContestar());
-    QVERIFY(!p.s(other).puedeContestar());
-    QVERIFY(!p.s(other).contes());  // pressing again wins nothing
-    QVERIFY(!p.s(other).contestar(true));
-    QVERIFY(p.log(master).isEmpty());
-    QCOMPARE(p.log(other), QStringList{QStringLiteral("contes")});
+    QCOMPARE(p.p(master).abierta()->timbre, 0);
+    QCOMPARE(p.p(other).abierta()->timbre, 1);
+    p.j(other).pulsar();  // pressing again wins nothing
+    p.lado[size_t(other)]->contestar(true);
+    QCOMPARE(p.log(master), QStringList{QStringLiteral("timbre 0")});
+    QCOMPARE(p.log(other), QStringList({QStringLiteral("timbre 0"), QStringLiteral("timbre 1")}));
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(p.cable.side(i).sent.mid(before[i].size()), QByteArray("Contes"));
-    QVERIFY(p.s(master).contestar(true));
-    p.s(master).terminarTurno(true);
+        QCOMPARE(p.sent(i).mid(before[i].size()), QByteArray("Contes"));
+    p.lado[size_t(master)]->contestar(true);
     p.settle();
-    QCOMPARE(p.s(other).sngPuntaje2(), 400.0f);
+    p.j(master).terminar();
+    p.settle();
+    QCOMPARE(p.p(other).total(1), 400);
     QCOMPARE(p.chooser(), master);
+    QVERIFY(p.agree());
 }
 
 void TestSesion::oneAnswerPerQuestion()
@@ -264,23 +345,26 @@ void TestSesion::oneAnswerPerQuestion()
     // The first answer counts; later answers and a second end of the turn send nothing.
     Par p;
     QVERIFY(p.connect(0));
-    QVERIFY(p.s(0).elegir(2));
+    p.j(0).elegir(2);
     p.settle();
-    QVERIFY(p.s(1).contes());
+    p.j(1).pulsar();
     p.settle();
-    const QByteArray before = p.cable.side(1).sent;
-    QVERIFY(p.s(1).contestar(true));
-    QVERIFY(!p.s(1).contestar(false));
-    QVERIFY(!p.s(1).contes());
-    p.s(1).terminarTurno(true);
-    p.s(1).terminarTurno(false);
+    const QByteArray before = p.sent(1);
+    p.lado[1]->contestar(true);
+    p.lado[1]->contestar(false);
+    p.j(1).pulsar();
+    p.j(1).terminar();
+    p.j(1).terminar();
     p.settle();
-    QCOMPARE(p.cable.side(1).sent.mid(before.size()), QByteArray("300///T20000"));
-    QCOMPARE(p.s(1).sngPuntaje1(), 300.0f);
-    QCOMPARE(p.s(0).sngPuntaje2(), 300.0f);
+    QCOMPARE(p.sent(1).mid(before.size()), QByteArray("300///T20000"));
+    QCOMPARE(p.p(1).total(0), 300);
+    QCOMPARE(p.p(0).total(1), 300);
     QCOMPARE(p.chooser(), 1);
-    // A played question cannot be chosen again, by either.
-    QVERIFY(!p.s(1).elegir(2));
+    // A played question cannot be chosen again.
+    const QByteArray after = p.sent(1);
+    p.j(1).elegir(2);
+    p.settle();
+    QCOMPARE(p.sent(1), after);
 }
 
 void TestSesion::messagesDuringTheRevealWait()
@@ -291,24 +375,320 @@ void TestSesion::messagesDuringTheRevealWait()
     QVERIFY(p.s(0).conectar(QStringLiteral("Comm1")) == SesionRed::Conexion::Saludo);
     p.settle();
     QVERIFY(p.s(1).conectar(QStringLiteral("Comm1")) == SesionRed::Conexion::Saludo);
-    p.settle();
-    for (int step = 0; step < 6; ++step) {
-        for (int i = 0; i < 2; ++i)
-            if (p.s(i).tmrEnvio.isActive())
-                p.s(i).tmrEnvio_Timer();
-        p.settle();
-    }
+    p.pass(2000);
     QVERIFY(p.s(0).enJuego() && p.s(1).enJuego());
     p.s(0).revelado();
-    QVERIFY(p.s(0).elegir(12));
-    QVERIFY(p.s(0).contes());
+    p.j(0).elegir(12);
+    p.settle();
+    p.j(0).pulsar();
     p.settle();
     p.log(1).clear();
-    QVERIFY(!p.s(1).preguntaAbierta());
+    QCOMPARE(p.p(1).fase(), Partida::Fase::Preparada);
     p.s(1).revelado();
-    QCOMPARE(p.log(1), QStringList({QStringLiteral("seleccion 12"), QStringLiteral("contes")}));
-    QVERIFY(p.s(1).preguntaAbierta());
-    QVERIFY(!p.s(1).contes());
+    QCOMPARE(p.log(1), QStringList({QStringLiteral("seleccion 12"), QStringLiteral("timbre 1")}));
+    QCOMPARE(p.p(1).abierta()->timbre, 1);
+}
+
+void TestSesion::repeatsAreIgnored_data()
+{
+    QTest::addColumn<QString>("when");    // the point of the question when the repeat comes
+    QTest::addColumn<QByteArray>("repeat");
+    QTest::newRow("the selection of the open question") << "open" << QByteArray("000008");
+    QTest::newRow("a further Contes") << "buzzer" << QByteArray("Contes");
+    QTest::newRow("the same total") << "answered" << QByteArray("400///");
+    QTest::newRow("the same turn") << "closed" << QByteArray("T20000");
+    QTest::newRow("the same total after the turn") << "closed" << QByteArray("400///");
+}
+
+void TestSesion::repeatsAreIgnored()
+{
+    // A message repeated on the line that agrees with the game changes nothing and sends
+    // nothing: the game goes on, both sides agreeing.
+    QFETCH(QString, when);
+    QFETCH(QByteArray, repeat);
+    Par p;
+    QVERIFY(p.connect(1));  // computer 1 leads and chooses; computer 0 takes the repeats
+    p.j(1).elegir(8);
+    p.settle();
+    auto again = [&](const QString &at) {
+        if (when == at) {
+            const Partida &m = p.p(0);
+            const auto fase = m.fase();
+            const int holder = m.abierta() ? m.abierta()->timbre : -2;
+            const int totals[2] = {m.total(0), m.total(1)};
+            const QByteArray before = p.sent(0);
+            p.s(1).transporte()->send(repeat);
+            p.settle();
+            QCOMPARE(m.fase(), fase);
+            QCOMPARE(m.abierta() ? m.abierta()->timbre : -2, holder);
+            QCOMPARE(m.total(0), totals[0]);
+            QCOMPARE(m.total(1), totals[1]);
+            QCOMPARE(p.sent(0), before);
+            QVERIFY(!p.s(0).fallida());
+        }
+    };
+    again(QStringLiteral("open"));
+    p.j(1).pulsar();
+    p.settle();
+    again(QStringLiteral("buzzer"));
+    p.lado[1]->contestar(true);
+    p.settle();
+    again(QStringLiteral("answered"));
+    p.j(1).terminar();
+    p.settle();
+    again(QStringLiteral("closed"));
+    QVERIFY(p.agree());
+    QVERIFY(p.play(1, 9, 0, true));
+    QVERIFY(p.agree());
+}
+
+void TestSesion::lostMessagesAreInferred_data()
+{
+    QTest::addColumn<QByteArray>("lost");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("waitMs");  // how long after the answer, nothing more coming
+    QTest::newRow("Contes lost") << QByteArray("Contes") << true << 0;
+    QTest::newRow("the total lost, right") << QByteArray("500///") << true << 0;
+    QTest::newRow("the total lost, wrong") << QByteArray("-500%%") << false << 0;
+    QTest::newRow("the turn lost after a wrong answer") << QByteArray("T10000") << false << SesionRed::kTurnoMs;
+    QTest::newRow("the turn lost after a right answer") << QByteArray("T20000") << true << 0;
+}
+
+void TestSesion::lostMessagesAreInferred()
+{
+    // What a lost message left out follows from the next one (a total from a player who
+    // never pressed, a turn without a total, a selection after a right answer whose turn
+    // never came) or, for a turn, from the total once the answer window must have closed:
+    // both sides agree and the game goes on.
+    QFETCH(QByteArray, lost);
+    QFETCH(bool, right);
+    QFETCH(int, waitMs);
+    Par p;
+    QVERIFY(p.connect(0));
+    const QList<QByteArray> dropped = lost.split('|');
+    int hits = 0;
+    p.cable.damage = [&](int from, const QByteArray &bytes) {
+        const bool hit = from == 1 && dropped.contains(bytes);
+        hits += hit;
+        return hit ? QByteArray() : bytes;
+    };
+    QVERIFY(p.play(0, 4, 1, right));  // $500, answered on computer 1
+    p.cable.damage = nullptr;
+    QCOMPARE(hits, dropped.size());
+    if (waitMs > 0) {
+        QCOMPARE(p.p(0).fase(), Partida::Fase::Contestada);  // still waiting for the turn
+        p.pass(waitMs);
+    }
+    if (lost == "T20000") {
+        // Computer 1 chooses next: its selection says that its turn message was lost.
+        QCOMPARE(p.p(0).fase(), Partida::Fase::Contestada);
+        p.j(1).elegir(0);
+        p.settle();
+        QCOMPARE(p.p(0).abierta()->boton, 0);
+        QCOMPARE(p.p(0).abierta()->eligio, 1);
+    } else {
+        QVERIFY(p.agree());
+        QCOMPARE(p.chooser(), right ? 1 : 0);
+    }
+    QCOMPARE(p.p(0).total(1), right ? 500 : -500);
+    QVERIFY(!p.s(0).fallida() && !p.s(1).fallida());
+}
+
+void TestSesion::twoLostMessagesAreTold()
+{
+    // A turn from a player who never pressed, with no total before it, is taken for a turn
+    // repeated on the line and ignored; had its "Contes" and its total both been lost, the
+    // next move finds the two computers apart, and both players are told.
+    Par p;
+    QVERIFY(p.connect(0));
+    p.cable.damage = [](int from, const QByteArray &bytes) {
+        return from == 1 && (bytes == "Contes" || bytes == "-500%%") ? QByteArray() : bytes;
+    };
+    QVERIFY(p.play(0, 4, 1, false));
+    p.cable.damage = nullptr;
+    QCOMPARE(p.p(0).fase(), Partida::Fase::Pregunta);  // the turn changed nothing here
+    QCOMPARE(p.p(0).abierta()->timbre, -1);
+    p.j(0).pulsar();
+    p.settle();
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(p.s(i).fallida(), qPrintable(p.log(i).join(QLatin1Char(','))));
+}
+
+void TestSesion::whatCannotBeEndsTheGame_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("a selection while this player chooses") << "choosing" << QByteArray("000003");
+    QTest::newRow("a selection of a played question") << "after" << QByteArray("000008");
+    QTest::newRow("a selection while another is open") << "open" << QByteArray("000009");
+    QTest::newRow("Contes with no question open") << "choosing" << QByteArray("Contes");
+    QTest::newRow("a total that is not the value off or on") << "open" << QByteArray("300///");
+    QTest::newRow("a total with no question open") << "choosing" << QByteArray("1500%%");
+    QTest::newRow("a turn that contradicts the total") << "answered" << QByteArray("T10000");
+    QTest::newRow("a turn with no question open") << "choosing" << QByteArray("T10000");
+    QTest::newRow("a total after the last question") << "over" << QByteArray("1500%%");
+    QTest::newRow("a selection after the last question") << "over" << QByteArray("000003");
+}
+
+void TestSesion::whatCannotBeEndsTheGame()
+{
+    // A message that cannot be, checked before anything changes: the game ends on this
+    // computer, its player is told in Spanish that the connection failed, the other
+    // computer is told by the notice, repeated a few times and whenever it sends more; the
+    // other computer's player is told too; nothing is left to wait for.
+    QFETCH(QString, when);
+    QFETCH(QByteArray, message);
+    Par p;
+    QVERIFY(p.connect(0));  // computer 0 chooses
+    if (when == QLatin1String("after"))
+        QVERIFY(p.play(0, 8, 0, true));
+    if (when == QLatin1String("over")) {
+        for (int k = 0; k < 30; ++k)
+            QVERIFY(p.play(0, k, 0, true));
+        QCOMPARE(p.p(0).fase(), Partida::Fase::Terminada);
+    }
+    if (when == QLatin1String("open") || when == QLatin1String("answered")) {
+        p.j(0).elegir(8);
+        p.settle();
+    }
+    if (when == QLatin1String("answered")) {
+        p.j(1).pulsar();
+        p.settle();
+        p.lado[1]->contestar(true);
+        p.settle();
+    }
+    p.log(0).clear();
+    p.log(1).clear();
+    const QByteArray sentBefore = p.sent(0);
+    const int totalBefore = p.p(0).total(1);
+    // Computer 1 does not hear the notices for a while: they are repeated.
+    p.cable.damage = [](int from, const QByteArray &bytes) { return from == 0 ? QByteArray() : bytes; };
+    p.s(1).transporte()->send(message);  // as if its player had done it
+    p.settle();
+    QCOMPARE(p.log(0).size(), 1);
+    QVERIFY2(p.log(0).first().startsWith(QStringLiteral("fallo en juego La comunicación con el otro equipo falló")),
+             qPrintable(p.log(0).first()));
+    QCOMPARE(p.p(0).fase(), when == QLatin1String("over") ? Partida::Fase::Terminada : Partida::Fase::Interrumpida);
+    QCOMPARE(p.p(0).total(1), totalBefore);  // nothing changed before the check
+    p.pass(SesionRed::kAvisoMs * (SesionRed::kAvisos + 1));
+    const QByteArray notice = windows1252::aBytes(enlace::kAvisoDeFallo);
+    QCOMPARE(p.sent(0).mid(sentBefore.size()), notice.repeated(1 + SesionRed::kAvisos));
+    QVERIFY(p.log(1).isEmpty());
+    // Whatever computer 1 sends later is answered with the notice, which it now hears.
+    p.cable.damage = nullptr;
+    p.s(1).transporte()->send("Contes");
+    p.settle();
+    QCOMPARE(p.sent(0).mid(sentBefore.size()), notice.repeated(2 + SesionRed::kAvisos));
+    QCOMPARE(p.log(1).size(), 1);
+    QVERIFY2(p.log(1).first().startsWith(QStringLiteral("fallo en juego El otro equipo avisa")), qPrintable(p.log(1).first()));
+    // Neither waits for anything: no timer runs, nothing is on the line, the notice is not
+    // answered with a notice.
+    p.pass(SesionRed::kAvisoMs * (SesionRed::kAvisos + 1));
+    QCOMPARE(p.clock.running(), 0);
+    QCOMPARE(p.sent(1).count(notice), 0);
+    QCOMPARE(p.log(0).size(), 1);
+}
+
+void TestSesion::failureNotice()
+{
+    // The notice a game sends when the conversation broke is recognised: the player is told
+    // once, nothing is sent back, and the match takes no more moves.
+    Par p;
+    QVERIFY(p.connect(0));
+    p.log(0).clear();
+    const QByteArray before = p.sent(0);
+    p.s(1).transporte()->send(windows1252::aBytes(enlace::kAvisoDeFallo));
+    p.settle();
+    QCOMPARE(p.log(0).size(), 1);
+    QVERIFY2(p.log(0).first().startsWith(QStringLiteral("fallo en juego El otro equipo avisa")), qPrintable(p.log(0).first()));
+    QCOMPARE(p.sent(0), before);
+    p.j(0).elegir(0);
+    p.settle();
+    QCOMPARE(p.sent(0), before);
+    QCOMPARE(p.p(0).fase(), Partida::Fase::Interrumpida);
+}
+
+void TestSesion::damagedBytesMidGame_data()
+{
+    QTest::addColumn<QByteArray>("original");  // a message of computer 1
+    QTest::addColumn<QByteArray>("damaged");   // as the line delivers it
+    QTest::addColumn<bool>("recovers");        // otherwise both players are told
+    QTest::newRow("score lost a byte") << QByteArray("500///") << QByteArray("50///") << true;
+    QTest::newRow("score gained a byte") << QByteArray("500///") << QByteArray("5000///") << true;
+    QTest::newRow("Contes gained a byte") << QByteArray("Contes") << QByteArray("Contess") << true;
+    QTest::newRow("turn lost a byte") << QByteArray("T20000") << QByteArray("T2000") << true;
+    QTest::newRow("selection gained a byte in front") << QByteArray("000009") << QByteArray("x000009") << false;
+    QTest::newRow("selection lost a byte") << QByteArray("000009") << QByteArray("00009") << false;
+}
+
+void TestSesion::damagedBytesMidGame()
+{
+    // A byte lost or added on the line: the rest of that message is thrown away when the
+    // line goes quiet, the next one is read right, and the game recovers within a few
+    // messages, or both players are told that the connection failed. It never waits in
+    // silence.
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    QFETCH(bool, recovers);
+    Par p;
+    QVERIFY(p.connect(1));  // computer 1 chooses
+    int hits = 0;
+    p.cable.damage = [&](int from, const QByteArray &bytes) {
+        const bool hit = from == 1 && bytes == original;
+        hits += hit;
+        return hit ? damaged : bytes;
+    };
+    QVERIFY(p.play(1, original == "000009" ? 9 : 4, 1, true));
+    p.cable.damage = nullptr;
+    QCOMPARE(hits, 1);
+    p.pass(SesionRed::kTurnoMs);
+    if (recovers) {
+        QVERIFY(p.agree());
+        QVERIFY(p.play(p.chooser(), 20, 0, false));
+        QVERIFY(p.agree());
+        return;
+    }
+    // The selection never arrived: the other computer's press (or anything it sends next)
+    // finds this one with no question open.
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(p.s(i).fallida(), qPrintable(QStringLiteral("side %1: %2").arg(i).arg(p.log(i).join(QLatin1Char(',')))));
+        QCOMPARE(p.log(i).filter(QStringLiteral("fallo en juego")).size(), 1);
+    }
+}
+
+void TestSesion::damagedSetUp_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::newRow("the master's character lost a byte") << 0 << QByteArray("003") << QByteArray("03");
+    QTest::newRow("the joining character gained a byte") << 1 << QByteArray("006") << QByteArray("0066");
+    QTest::newRow("the master's name gained a control character") << 0 << QByteArray("Ana_____") << QByteArray("Ana_\x01____");
+}
+
+void TestSesion::damagedSetUp()
+{
+    // A set-up damaged on the line is not taken: the 24-second wait tells both players that
+    // no connection was made (the side that had sent all its own tells the other one too,
+    // in case it went into its game).
+    QFETCH(int, from);
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    Par p;
+    int hits = 0;
+    p.cable.damage = [&](int f, const QByteArray &bytes) {
+        const bool hit = f == from && bytes == original;
+        hits += hit;
+        return hit ? damaged : bytes;
+    };
+    QVERIFY(p.s(0).conectar(QStringLiteral("Comm1")) == SesionRed::Conexion::Saludo);
+    p.settle();
+    QVERIFY(p.s(1).conectar(QStringLiteral("Comm1")) == SesionRed::Conexion::Saludo);
+    p.pass(SesionRed::kEsperaMs + 1000);
+    QCOMPARE(hits, 1);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(p.log(i).filter(QStringLiteral("sin respuesta")).size() + p.log(i).filter(QStringLiteral("fallo en juego")).size() == 1,
+                 qPrintable(QStringLiteral("side %1: %2").arg(i).arg(p.log(i).join(QLatin1Char(',')))));
 }
 
 void TestSesion::lostLine_data()
@@ -331,14 +711,10 @@ void TestSesion::lostLine()
     }
     if (when == QLatin1String("over")) {
         // Thirty questions, each answered right by the master.
-        for (int k = 0; k < 30; ++k) {
-            QVERIFY(p.s(0).elegir(k));
-            p.settle();
-            QVERIFY(p.s(0).contes() && p.s(0).contestar(true));
-            p.s(0).terminarTurno(true);
-            p.settle();
-        }
-        QVERIFY(p.s(0).terminado() && p.s(1).terminado());
+        for (int k = 0; k < 30; ++k)
+            QVERIFY(p.play(0, k, 0, true));
+        QCOMPARE(p.p(0).fase(), Partida::Fase::Terminada);
+        QCOMPARE(p.p(1).fase(), Partida::Fase::Terminada);
         QCOMPARE(p.log(0).last(), QStringLiteral("fin"));
         QCOMPARE(p.log(1).last(), QStringLiteral("fin"));
     }
@@ -357,10 +733,13 @@ void TestSesion::lostLine()
                                                                        : QStringLiteral("fallo Se perdió la conexión")),
              qPrintable(p.log(0).first()));
     // Nothing more comes of it.
-    QVERIFY(!p.s(0).elegir(0));
-    p.s(0).Comm1_OnComm();
+    if (when == QLatin1String("game")) {
+        p.j(0).elegir(0);
+        QCOMPARE(p.p(0).fase(), Partida::Fase::Interrumpida);
+    }
+    p.pass(SesionRed::kEsperaMs);
     QCOMPARE(p.log(0).size(), 1);
 }
 
-QTEST_MAIN(TestSesion)
+QTEST_GUILESS_MAIN(TestSesion)
 #include "tst_sesion.moc"

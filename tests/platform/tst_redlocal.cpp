@@ -5,6 +5,7 @@
 #include "platform/RedLocal.h"
 #include "support/Loopback.h"
 
+#include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -78,6 +79,11 @@ private slots:
     void oneGameAtATime();
     void strangeDatagramsAreIgnored();
     void givenAddress();
+    void contentVersions_data();
+    void contentVersions();
+    void aWaitingGameAnswersInKind();
+    void aGameThatTellsNoVersionIsFound_data();
+    void aGameThatTellsNoVersionIsFound();
     void lostConnectionIsToldOnce_data();
     void lostConnectionIsToldOnce();
     void fuzzThenAGame();
@@ -86,32 +92,63 @@ private slots:
 void TestRedLocal::datagrams_data()
 {
     QTest::addColumn<QByteArray>("datagram");
-    QTest::addColumn<int>("port");  // 0: not an answer
-    QTest::newRow("answer") << QByteArray("TRIBULON 1 ESPERA 47810") << 47810;
-    QTest::newRow("lowest port") << QByteArray("TRIBULON 1 ESPERA 1") << 1;
-    QTest::newRow("highest port") << QByteArray("TRIBULON 1 ESPERA 65535") << 65535;
-    QTest::newRow("port too high") << QByteArray("TRIBULON 1 ESPERA 65536") << 0;
-    QTest::newRow("port zero") << QByteArray("TRIBULON 1 ESPERA 0") << 0;
-    QTest::newRow("leading zero") << QByteArray("TRIBULON 1 ESPERA 0801") << 0;
-    QTest::newRow("sign") << QByteArray("TRIBULON 1 ESPERA +80") << 0;
-    QTest::newRow("trailing space") << QByteArray("TRIBULON 1 ESPERA 80 ") << 0;
-    QTest::newRow("newline") << QByteArray("TRIBULON 1 ESPERA 80\n") << 0;
-    QTest::newRow("other version") << QByteArray("TRIBULON 2 ESPERA 80") << 0;
-    QTest::newRow("lower case") << QByteArray("tribulon 1 espera 80") << 0;
-    QTest::newRow("question") << QByteArray("TRIBULON 1 BUSCA") << 0;
-    QTest::newRow("no port") << QByteArray("TRIBULON 1 ESPERA ") << 0;
+    QTest::addColumn<int>("port");     // 0: not an answer
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<int>("version");  // the content version it carries; -1: none
+    QTest::newRow("answer") << QByteArray("TRIBULON 1 ESPERA 47810") << 47810 << false << -1;
+    QTest::newRow("lowest port") << QByteArray("TRIBULON 1 ESPERA 1") << 1 << false << -1;
+    QTest::newRow("highest port") << QByteArray("TRIBULON 1 ESPERA 65535") << 65535 << false << -1;
+    QTest::newRow("port too high") << QByteArray("TRIBULON 1 ESPERA 65536") << 0 << false << -1;
+    QTest::newRow("port zero") << QByteArray("TRIBULON 1 ESPERA 0") << 0 << false << -1;
+    QTest::newRow("leading zero") << QByteArray("TRIBULON 1 ESPERA 0801") << 0 << false << -1;
+    QTest::newRow("sign") << QByteArray("TRIBULON 1 ESPERA +80") << 0 << false << -1;
+    QTest::newRow("trailing space") << QByteArray("TRIBULON 1 ESPERA 80 ") << 0 << false << -1;
+    QTest::newRow("newline") << QByteArray("TRIBULON 1 ESPERA 80\n") << 0 << false << -1;
+    QTest::newRow("other version") << QByteArray("TRIBULON 2 ESPERA 80") << 0 << false << -1;
+    QTest::newRow("lower case") << QByteArray("tribulon 1 espera 80") << 0 << false << -1;
+    QTest::newRow("question") << QByteArray("TRIBULON 1 BUSCA") << 0 << true << -1;
+    QTest::newRow("no port") << QByteArray("TRIBULON 1 ESPERA ") << 0 << false << -1;
+    // The content version after a space, in plain digits, in either datagram.
+    QTest::newRow("answer with version") << QByteArray("TRIBULON 1 ESPERA 47810 3") << 47810 << false << 3;
+    QTest::newRow("answer with version 0") << QByteArray("TRIBULON 1 ESPERA 80 0") << 80 << false << 0;
+    QTest::newRow("largest version") << QByteArray("TRIBULON 1 ESPERA 80 2147483647") << 80 << false << 2147483647;
+    QTest::newRow("version too large") << QByteArray("TRIBULON 1 ESPERA 80 2147483648") << 0 << false << -1;
+    QTest::newRow("version with leading zero") << QByteArray("TRIBULON 1 ESPERA 80 03") << 0 << false << -1;
+    QTest::newRow("version not a number") << QByteArray("TRIBULON 1 ESPERA 80 v3") << 0 << false << -1;
+    QTest::newRow("negative version") << QByteArray("TRIBULON 1 ESPERA 80 -3") << 0 << false << -1;
+    QTest::newRow("two spaces") << QByteArray("TRIBULON 1 ESPERA 80  3") << 0 << false << -1;
+    QTest::newRow("a field more") << QByteArray("TRIBULON 1 ESPERA 80 3 4") << 0 << false << -1;
+    QTest::newRow("question with version") << QByteArray("TRIBULON 1 BUSCA 12") << 0 << true << 12;
+    QTest::newRow("question, version 0") << QByteArray("TRIBULON 1 BUSCA 0") << 0 << true << 0;
+    QTest::newRow("question, trailing space") << QByteArray("TRIBULON 1 BUSCA ") << 0 << false << -1;
+    QTest::newRow("question, leading zero") << QByteArray("TRIBULON 1 BUSCA 012") << 0 << false << -1;
+    QTest::newRow("question, a field more") << QByteArray("TRIBULON 1 BUSCA 1 2") << 0 << false << -1;
+    QTest::newRow("question, newline") << QByteArray("TRIBULON 1 BUSCA 1\n") << 0 << false << -1;
 }
 
 void TestRedLocal::datagrams()
 {
     // The finding's datagrams are exactly these; an answer names a port from 1 to 65535
-    // in plain digits, and anything else is no answer.
+    // in plain digits, either may carry a content version, and anything else is neither.
     QFETCH(QByteArray, datagram);
     QFETCH(int, port);
+    QFETCH(bool, question);
+    QFETCH(int, version);
     QCOMPARE(RedLocal::busca(), QByteArray("TRIBULON 1 BUSCA"));
+    QCOMPARE(RedLocal::busca(7), QByteArray("TRIBULON 1 BUSCA 7"));
     QCOMPARE(RedLocal::espera(47810), QByteArray("TRIBULON 1 ESPERA 47810"));
-    const auto p = RedLocal::puertoDeEspera(datagram);
-    QCOMPARE(p.value_or(0), quint16(port));
+    QCOMPARE(RedLocal::espera(47810, 7), QByteArray("TRIBULON 1 ESPERA 47810 7"));
+    QCOMPARE(RedLocal::puertoDeEspera(datagram).value_or(0), quint16(port));
+    const auto answer = RedLocal::leerEspera(datagram);
+    const auto ask = RedLocal::leerBusca(datagram);
+    QCOMPARE(bool(answer), port != 0);
+    QCOMPARE(bool(ask), question);
+    std::optional<int> carried;
+    if (answer)
+        carried = answer->contenido;
+    if (ask)
+        carried = ask->contenido;
+    QCOMPARE(carried.value_or(-1), version);
 }
 
 void TestRedLocal::settingsFromTheEnvironment_data()
@@ -272,7 +309,8 @@ void TestRedLocal::strangeDatagramsAreIgnored()
     auto first = waitingEnd(red);
     QVERIFY(first);
     for (const QByteArray &d : {QByteArray("TRIBULON 1 BUSCA\n"), QByteArray("tribulon 1 busca"), QByteArray("TRIBULON 1 ESPERA 80"),
-                                QByteArray(), QByteArray(4096, 'x'), QByteArray("TRIBULON 2 BUSCA")})
+                                QByteArray(), QByteArray(4096, 'x'), QByteArray("TRIBULON 2 BUSCA"), QByteArray("TRIBULON 1 BUSCA "),
+                                QByteArray("TRIBULON 1 BUSCA 03"), QByteArray("TRIBULON 1 BUSCA tres")})
         QVERIFY2(ask(port, d, 100).isEmpty(), d.constData());
     QCOMPARE(ask(port, RedLocal::busca()), QList<QByteArray>{RedLocal::espera(port)});
     QVERIFY(first->t->isOpen());
@@ -306,6 +344,155 @@ void TestRedLocal::givenAddress()
     End third(alone);
     QVERIFY(until([&] { return third.opened; }));
     QCOMPARE(ask(nobody.puerto, RedLocal::busca()), QList<QByteArray>{RedLocal::espera(nobody.puerto)});
+}
+
+void TestRedLocal::contentVersions_data()
+{
+    QTest::addColumn<int>("waiting");  // each end's content version; -1: it tells none
+    QTest::addColumn<int>("asking");
+    QTest::addColumn<bool>("given");   // the asking end is given the other's address
+    for (const bool given : {false, true}) {
+        const char *how = given ? ", address given" : "";
+        QTest::addRow("same version%s", how) << 4 << 4 << given;
+        QTest::addRow("waiting end newer%s", how) << 4 << 3 << given;
+        QTest::addRow("asking end newer%s", how) << 2 << 5 << given;
+        QTest::addRow("version 0 and 1%s", how) << 0 << 1 << given;
+        QTest::addRow("waiting end tells none%s", how) << -1 << 4 << given;
+        QTest::addRow("asking end tells none%s", how) << 4 << -1 << given;
+    }
+}
+
+void TestRedLocal::contentVersions()
+{
+    // Two games whose content versions differ find it out while finding each other, before
+    // any byte of a game: both are told, in Spanish, naming both versions, and close. The
+    // same version, or one that is not told, plays as ever.
+    QFETCH(int, waiting);
+    QFETCH(int, asking);
+    QFETCH(bool, given);
+    auto version = [](int v) { return v < 0 ? std::optional<int>() : std::optional<int>(v); };
+    const quint16 port = freePort();
+    RedLocalConfig first = loopbackRed(port);
+    first.contenido = version(waiting);
+    RedLocal waitingRed(first);
+    auto w = waitingEnd(waitingRed);
+    QVERIFY(w);
+    RedLocalConfig second = loopbackRed(port);
+    second.contenido = version(asking);
+    if (given) {
+        second.otro = QStringLiteral("127.0.0.1");
+        second.difusion.reset();
+    }
+    RedLocal askingRed(second);
+    End a(askingRed);
+    QElapsedTimer clock;
+    clock.start();
+    if (waiting < 0 || asking < 0 || waiting == asking) {
+        QVERIFY(until([&] { return a.opened; }));
+        QVERIFY2(clock.elapsed() < 400, "an answer came: no waiting out the question");
+        QVERIFY(a.t->send("Con"));
+        QVERIFY(until([&] { return w->got == "Con"; }));
+        QVERIFY(w->failures.isEmpty() && a.failures.isEmpty());
+        return;
+    }
+    QVERIFY(until([&] { return !w->failures.isEmpty() && !a.failures.isEmpty(); }));
+    QTest::qWait(100);
+    QCOMPARE(w->failures, QStringList{RedLocal::versionesDistintas(waiting, asking)});
+    QCOMPARE(a.failures, QStringList{RedLocal::versionesDistintas(asking, waiting)});
+    QCOMPARE(a.failures.first(),
+             QStringLiteral("Los dos equipos tienen preguntas distintas: este equipo tiene la versión %1 de las preguntas del "
+                            "juego y el otro equipo la versión %2. Para jugar en red, los dos deben tener la misma versión del "
+                            "juego (el mismo archivo Juego.db).").arg(asking).arg(waiting));
+    QVERIFY(!a.opened);
+    QVERIFY(!w->t->isOpen() && !a.t->isOpen());
+    QVERIFY(w->got.isEmpty() && a.got.isEmpty());
+    // Nobody waits there any more.
+    QVERIFY(ask(port, RedLocal::busca(waiting)).isEmpty());
+}
+
+void TestRedLocal::aWaitingGameAnswersInKind()
+{
+    // A question without a version (a game that tells none) gets the answer such a game
+    // understands; one with a version gets this game's version; the plain question that
+    // follows it from the same place is the same question, and is not answered again.
+    const quint16 port = freePort();
+    RedLocalConfig c = loopbackRed(port);
+    c.contenido = 9;
+    RedLocal red(c);
+    auto first = waitingEnd(red);
+    QVERIFY(first);
+    QCOMPARE(ask(port, RedLocal::busca()), QList<QByteArray>{"TRIBULON 1 ESPERA " + QByteArray::number(port)});
+    QUdpSocket s;
+    QVERIFY(s.bind(QHostAddress::LocalHost, 0));
+    s.writeDatagram(RedLocal::busca(9), QHostAddress::LocalHost, port);
+    s.writeDatagram(RedLocal::busca(), QHostAddress::LocalHost, port);
+    QList<QByteArray> answers;
+    QTest::qWaitFor([&] {
+        while (s.hasPendingDatagrams())
+            answers << s.receiveDatagram().data();
+        return false;
+    }, 300);
+    QCOMPARE(answers, QList<QByteArray>{"TRIBULON 1 ESPERA " + QByteArray::number(port) + " 9"});
+    QVERIFY(first->t->isOpen());
+    QVERIFY(first->failures.isEmpty());
+}
+
+void TestRedLocal::aGameThatTellsNoVersionIsFound_data()
+{
+    QTest::addColumn<bool>("given");
+    QTest::newRow("asking the network") << false;
+    QTest::newRow("address given") << true;
+}
+
+void TestRedLocal::aGameThatTellsNoVersionIsFound()
+{
+    // A waiting game that answers only the plain question, exactly, and ignores every
+    // other datagram (as games did before versions) is found and connected to; its version
+    // is unknown, so nothing is compared. Given its address, a game that answers no
+    // question at all is connected to as well, once the question has had its time.
+    QFETCH(bool, given);
+    const quint16 port = freePort();
+    QUdpSocket old;
+    QVERIFY(old.bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+    QTcpServer oldServer;
+    QVERIFY(oldServer.listen(QHostAddress::LocalHost, 0));
+    QList<QByteArray> heard;
+    QObject::connect(&old, &QUdpSocket::readyRead, &old, [&] {
+        while (old.hasPendingDatagrams()) {
+            const QNetworkDatagram d = old.receiveDatagram();
+            heard << d.data();
+            if (d.data() == "TRIBULON 1 BUSCA")
+                old.writeDatagram("TRIBULON 1 ESPERA " + QByteArray::number(oldServer.serverPort()), d.senderAddress(),
+                                  quint16(d.senderPort()));
+        }
+    });
+    RedLocalConfig c = loopbackRed(port);
+    c.contenido = 6;
+    if (given) {
+        c.otro = QStringLiteral("127.0.0.1");
+        c.puertoOtro = oldServer.serverPort();
+        c.difusion.reset();
+    }
+    RedLocal red(c);
+    End e(red);
+    QVERIFY(until([&] { return e.opened; }));
+    QVERIFY(e.failures.isEmpty());
+    QCOMPARE(heard, (QList<QByteArray>{"TRIBULON 1 BUSCA 6", "TRIBULON 1 BUSCA"}));
+    QVERIFY(until([&] { return oldServer.hasPendingConnections(); }));
+    QTcpSocket *peer = oldServer.nextPendingConnection();
+    QVERIFY(e.t->send("Con"));
+    QVERIFY(until([&] { return peer->bytesAvailable() >= 3; }));
+    QCOMPARE(peer->readAll(), QByteArray("Con"));
+
+    if (!given)
+        return;
+    // A game at the address given that answers no question.
+    old.close();
+    RedLocal again(c);
+    End late(again);
+    QVERIFY(!until([&] { return late.opened; }, c.preguntaMs / 2));
+    QVERIFY(until([&] { return late.opened; }));
+    QVERIFY(until([&] { return oldServer.hasPendingConnections(); }));
 }
 
 void TestRedLocal::lostConnectionIsToldOnce_data()

@@ -3,9 +3,9 @@
 // there yet).
 #include "../single/PlaySteps.h"
 
-#include "link/SesionRed.h"
-#include "link/frmEspera.h"
-#include "link/frmJuegoRed.h"
+#include "duo/ControladorRed.h"
+#include "duo/frmEspera.h"
+#include "duo/frmJuegoRed.h"
 
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -43,6 +43,8 @@ private:
 
 void TestPersonajes::openingState()
 {
+    // The character window opens with the 24 characters in list order, nothing picked, the status bar
+    // and menu as set for the choice.
     TestGame g;
     MDITribulon &m = g.mdi();
     QVERIFY(!m.mnuJuegoPuntajes->isEnabled());
@@ -69,7 +71,7 @@ void TestPersonajes::openingState()
     QCOMPARE(p->cboPersonajes->placeholderText(), QStringLiteral("Elija a un personaje"));
     QVERIFY(p->imgPersonaje->picture().isNull());
     QCOMPARE(p->intIdPersonaje, qint16(0));
-    QCOMPARE(p->imgFondo->picture().cacheKey(), m.imlPersonajes().pic(QStringLiteral("fondo")).cacheKey());
+    QCOMPARE(p->imgFondo->picture().cacheKey(), m.context().imlPersonajes().pic(QStringLiteral("fondo")).cacheKey());
     QCOMPARE(p->lblpersonajes->text(), QStringLiteral("ELIJA A UN PERSONAJE"));
     QCOMPARE(p->cmdAceptar->text(), QStringLiteral("&Aceptar"));
 
@@ -93,6 +95,7 @@ void TestPersonajes::pickShowsTheCharacter_data()
 
 void TestPersonajes::pickShowsTheCharacter()
 {
+    // A pick shows that character's picture, name, origin and description, as the database has them.
     QFETCH(int, index);
     TestGame g;
     frmPersonajes *p = open(g);
@@ -104,7 +107,7 @@ void TestPersonajes::pickShowsTheCharacter()
                                 .split(QLatin1Char('|'));
     QCOMPARE(row.size(), 3);
     QCOMPARE(p->intIdPersonaje, qint16(row[0].toInt()));
-    QCOMPARE(p->imgPersonaje->picture().cacheKey(), g.mdi().imlPersonajes().pic(row[0].toInt()).cacheKey());
+    QCOMPARE(p->imgPersonaje->picture().cacheKey(), g.mdi().context().imlPersonajes().pic(row[0].toInt()).cacheKey());
     QCOMPARE(p->txtNombre->text(), name);
     QCOMPARE(p->txtOrigen->text(), row[1]);
     QCOMPARE(p->txtDescripcion->toPlainText(), row[2]);
@@ -112,6 +115,8 @@ void TestPersonajes::pickShowsTheCharacter()
 
 void TestPersonajes::acceptBeforeAnyPick()
 {
+    // "Aceptar" before any pick only says "No ha elejido a su personaje": no applause, no prompt; the
+    // window stays.
     TestGame g;
     frmPersonajes *p = open(g);
     g.sound.log.clear();
@@ -134,6 +139,7 @@ void TestPersonajes::acceptBeforeAnyPick()
 
 void TestPersonajes::secondPickWins()
 {
+    // The character picked last is the one taken, and its name is proposed.
     TestGame g;
     frmPersonajes *p = open(g);
     pick(p, 3);
@@ -143,11 +149,11 @@ void TestPersonajes::secondPickWins()
     const int id = sql.value(QStringLiteral("SELECT IDPersonaje FROM Personajes WHERE NombrePer = '%1'").arg(second)).toInt();
     p->cmdAceptar->click();
     QCOMPARE(g.dialogs.promptDefaults, QStringList{second});
-    QCOMPARE(g.mdi().juegoSencillo()->jugador().intPersonaje, qint16(id));
-    QCOMPARE(g.mdi().juegoSencillo()->jugador().strNombre, second);  // the pre-filled name taken unchanged
+    QCOMPARE(g.mdi().juegoSencillo()->partida().perfil(0).personaje, id);
+    QCOMPARE(g.mdi().juegoSencillo()->partida().perfil(0).nombre, second);  // the pre-filled name taken unchanged
     frmJuegoSencillo *b = g.mdi().find<frmJuegoSencillo>();
     QVERIFY(b);
-    QCOMPARE(b->imgParticipante->picture().cacheKey(), g.mdi().imlPersonajes().pic(id).cacheKey());
+    QCOMPARE(b->imgParticipante->picture().cacheKey(), g.mdi().context().imlPersonajes().pic(id).cacheKey());
 }
 
 void TestPersonajes::nameIsAskedUntilGiven_data()
@@ -164,6 +170,8 @@ void TestPersonajes::nameIsAskedUntilGiven_data()
 
 void TestPersonajes::nameIsAskedUntilGiven()
 {
+    // The name is asked until it is not empty (Cancel included); it is taken as typed, at most 15
+    // characters, with one applause.
     QFETCH(QStringList, answers);
     QFETCH(QString, name);
     TestGame g;
@@ -181,10 +189,10 @@ void TestPersonajes::nameIsAskedUntilGiven()
     QCOMPARE(g.dialogs.texts(), QStringList(empties, QStringLiteral("Escriba su nombre porfavor")));
     for (const ShownMessage &msg : g.dialogs.messages)
         QCOMPARE(msg.icon, MsgIcon::Critical);
-    const Jugador jugador = g.mdi().juegoSencillo()->jugador();
-    QCOMPARE(jugador.strNombre, name);
-    QVERIFY(jugador.strNombre.size() <= MDITribulon::kMaxNombre);
-    QCOMPARE(jugador.intPersonaje, qint16(8));
+    const Perfil jugador = g.mdi().juegoSencillo()->partida().perfil(0);
+    QCOMPARE(jugador.nombre, name);
+    QVERIFY(jugador.nombre.size() <= Perfil::kMaxNombre);
+    QCOMPARE(jugador.personaje, 8);
     // One applause, however often the name was asked.
     const QString file = g.folder() + QStringLiteral("\\Musica\\Aplauso.wav");
     QCOMPARE(g.sound.log.filter(QStringLiteral("Aplauso")), QStringList({file + QStringLiteral("|Open"), file + QStringLiteral("|Play")}));
@@ -196,6 +204,7 @@ void TestPersonajes::nameIsAskedUntilGiven()
 
 void TestPersonajes::applauseStartsBeforeThePrompt()
 {
+    // The applause starts before the name is asked and nothing stops it.
     TestGame g;
     frmPersonajes *p = open(g);
     pick(p, 0);
@@ -210,6 +219,8 @@ void TestPersonajes::applauseStartsBeforeThePrompt()
 
 void TestPersonajes::acceptOpensTheBoard()
 {
+    // The accepted name opens the single-player board and closes the character window; a new show
+    // starts afresh.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmPersonajes *p = open(g);
@@ -254,8 +265,8 @@ void TestPersonajes::twoPlayerModeOpensTheConnection()
     QVERIFY(m.find<frmEspera>());
     QVERIFY(m.find<frmJuegoRed>());
     QVERIFY(!m.juegoSencillo());
-    QCOMPARE(m.sesionRed()->jugador().intPersonaje, qint16(10));
-    QCOMPARE(m.sesionRed()->jugador().strNombre, QStringLiteral("Nacho"));
+    QCOMPARE(m.juegoEnRed()->jugador().perfil().personaje, 10);
+    QCOMPARE(m.juegoEnRed()->jugador().perfil().nombre, QStringLiteral("Nacho"));
     QVERIFY(m.staJuego->isVisibleTo(&m));
     QVERIFY(!g.quitStatus.has_value());
 }

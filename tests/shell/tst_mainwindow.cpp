@@ -62,6 +62,7 @@ private slots:
 
 void TestMainWindow::startUp()
 {
+    // At start the main window shows the title screen with its lights and music, the menu as set, no game.
     TestGame g;
     MDITribulon &m = g.mdi();
     QCOMPARE(m.windowTitle(), QStringLiteral("Tribulon¡"));
@@ -82,13 +83,14 @@ void TestMainWindow::startUp()
     // The title music: file set, then open and play.
     QCOMPARE(g.sound.log, QStringList({g.folder() + QStringLiteral("\\Musica\\Presentacion.mid|open"),
                                        g.folder() + QStringLiteral("\\Musica\\Presentacion.mid|Play")}));
-    QCOMPARE(m.tablas().nombresDePersonajes(24).size(), 24);
-    QVERIFY(!m.juegoSencillo() && !m.sesionRed());
+    QCOMPARE(m.tablas().personajes(24).size(), size_t(24));
+    QVERIFY(!m.juegoSencillo() && !m.juegoEnRed());
     QVERIFY(!m.bolRed());
 }
 
 void TestMainWindow::lampsRunOneLapIn104Ticks()
 {
+    // The title lamps' light goes once round the 104 lamps in 104 ticks.
     TestGame g;
     TitleScreen &t = g.mdi().title();
     for (int i = 1; i <= 104; ++i) {
@@ -109,6 +111,7 @@ void TestMainWindow::lampsRunOneLapIn104Ticks()
 
 void TestMainWindow::lampPathThroughTheBottomLeftCorner()
 {
+    // The light passes the bottom-left corner and goes on up the left side.
     TestGame g;
     TitleScreen &t = g.mdi().title();
     for (int i = 0; i < 82; ++i)
@@ -133,6 +136,7 @@ void TestMainWindow::lampPathThroughTheBottomLeftCorner()
 
 void TestMainWindow::cornerLightsStepByIdentity()
 {
+    // The corner lights find their next frame by the picture on show.
     TestGame g;
     TitleScreen &t = g.mdi().title();
     auto shown = [&] { return t.imlLuz2.numberOf(t.imgLuz2[0]->picture(), 1, 4); };
@@ -153,7 +157,8 @@ void TestMainWindow::cornerLightsStepByIdentity()
 
 void TestMainWindow::lightsKeepTheirSpeedOnTheSharedClock()
 {
-    // Driven by the shared animation clock, the running light still moves a lamp every 10 ms and the corner lights a frame every 50 ms.
+    // Driven by the shared animation clock, the running light still moves a lamp every 10 ms and the
+    // corner lights a frame every 50 ms.
     qint64 now = 0;
     framerate::setClock([&now] { return now; });
     {
@@ -175,6 +180,7 @@ void TestMainWindow::lightsKeepTheirSpeedOnTheSharedClock()
 
 void TestMainWindow::musicSwitchClosesThenReopens()
 {
+    // The music switch closes the title music, and opens and plays it again.
     TestGame g;
     TitleScreen &t = g.mdi().title();
     g.sound.log.clear();
@@ -205,6 +211,7 @@ void TestMainWindow::menuStates_data()
 
 void TestMainWindow::menuStates()
 {
+    // Each menu command leaves the menu items shown and enabled as set.
     QFETCH(QStringList, steps);
     QFETCH(QString, expected);
     TestGame g;
@@ -231,6 +238,7 @@ void TestMainWindow::titleScreenEndsForGood_data()
 
 void TestMainWindow::titleScreenEndsForGood()
 {
+    // Once a menu command has ended the title screen, it does not come back.
     QFETCH(QString, command);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -250,6 +258,8 @@ void TestMainWindow::titleScreenEndsForGood()
 
 void TestMainWindow::helpWindow()
 {
+    // The help window: caption, place and size, and the help text line by line, ending with
+    // what happens after a damaged message on the line.
     TestGame g;
     g.mdi().mnuAyudaAyuda->trigger();
     frmAyuda *h = g.mdi().find<frmAyuda>();
@@ -259,7 +269,7 @@ void TestMainWindow::helpWindow()
     QCOMPARE(h->position(), QPoint(0, 0));
     const QString text = frmAyuda::helpText();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines.size(), 15);
     QCOMPARE(lines[0], QStringLiteral("TRIBULON!"));
     QVERIFY(lines[1].isEmpty() && lines[7].isEmpty());
     QCOMPARE(lines[3], QStringLiteral("Windows 98, ME, XP (recomendado)"));
@@ -268,6 +278,14 @@ void TestMainWindow::helpWindow()
                                               "jugador en turno conteste. Si el jugador en turno contesta bien la pregunta puede "
                                               "seleccionar otra pregunta sino, el turno pasa a ser del segundo jugador y este es "
                                               "el que seleccionara.")));
+    // What happens after a damaged message on the line.
+    QVERIFY(lines[13].contains(QStringLiteral("avisa a los dos jugadores que la comunicación falló")));
+    // What the two computers check of each other's questions, over each way of joining them.
+    QCOMPARE(lines[14], QStringLiteral("Las dos computadoras deben tener la misma versión de las preguntas del juego, porque "
+                                       "entre ellas sólo viajan números de categoría y de pregunta. Por la red local, antes de "
+                                       "empezar, el juego compara las dos versiones y, si son distintas, lo dice en las dos "
+                                       "computadoras. Por el cable serie no se pueden comparar: el juego sólo comprueba que "
+                                       "cada número que recibe exista en su propia base de datos."));
     QVERIFY(!text.endsWith(QStringLiteral("\r\n")));
     QCOMPARE(h->txtAyuda->toPlainText(), lines.join(QLatin1Char('\n')));
     QCOMPARE(h->txtAyuda->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -319,6 +337,7 @@ void TestMainWindow::helpWindowCloses()
 
 void TestMainWindow::aboutWindow()
 {
+    // The About window: its caption, place, size, logo, texts and button.
     TestGame g;
     MDITribulon &m = g.mdi();
     m.mnuAyudaAcercade->trigger();
@@ -339,6 +358,7 @@ void TestMainWindow::aboutWindow()
 
 void TestMainWindow::showingTwiceLoadsOnce()
 {
+    // Showing an open window brings it to the front as it stands; a closed one loads afresh.
     TestGame g;
     MDITribulon &m = g.mdi();
     m.mnuJuegoIniciar->trigger();
@@ -362,6 +382,7 @@ void TestMainWindow::showingTwiceLoadsOnce()
 
 void TestMainWindow::salirEndsAtOnce()
 {
+    // "Salir" ends the program at once, without a question.
     TestGame g;
     g.mdi().mnuJuegoSalir->trigger();
     QCOMPARE(g.quitStatus, std::optional<int>(0));
@@ -370,6 +391,7 @@ void TestMainWindow::salirEndsAtOnce()
 
 void TestMainWindow::twoGamesInOneProcess()
 {
+    // Two complete games in one process keep apart.
     TestGame a(1), b(2);
     a.mdi().mnuJuegoIniciar->trigger();
     QVERIFY(a.mdi().find<frmPersonajes>());

@@ -2,6 +2,7 @@
 // terminal) end the built program at once and cleanly, and the game database stays sound.
 #include "data/GameRules.h"
 #include "platform/Sound.h"
+#include "support/NoSessionBus.h"
 #include "support/PtyPair.h"
 #include "support/RealPlayer.h"
 #include "support/VirtualScreen.h"
@@ -11,8 +12,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -77,6 +80,7 @@ private slots:
     void signalEndsTheGame();
     void signalInEveryState_data();
     void signalInEveryState();
+    void noSessionBusIsStartedForTheGame();
 };
 
 void TestSignals::soundLeavesSignalsAlone()
@@ -147,6 +151,7 @@ void TestSignals::signalEndsTheGame()
     // The program's picture cache and player folder go to the test's own folder.
     env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    withoutSessionBus(env);
     game.setProcessEnvironment(env);
     game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     game.start(dir.filePath(QStringLiteral("tribulon")), {});
@@ -289,6 +294,51 @@ void TestSignals::signalInEveryState()
     QVERIFY(!QFileInfo::exists(db + QStringLiteral("-journal")));
     QCOMPARE(integrity(db), QStringLiteral("ok"));
     QVERIFY2(gamedb::checkDatabase(db).isEmpty(), qPrintable(gamedb::checkDatabase(db).join(QLatin1Char('\n'))));
+}
+
+void TestSignals::noSessionBusIsStartedForTheGame()
+{
+    // With no session bus named (no address, none at $XDG_RUNTIME_DIR/bus) the game starts
+    // no process to find one, from the title screen to the character window and its sound
+    // (libdbus would fork from the game's threads, and in a sanitizer build such a child
+    // could hang for good, the game waiting for it); a signal there ends the game.
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    QVERIFY2(!strace.isEmpty(), "strace is missing (scripts/deps.sh installs it)");
+    VirtualScreen screen;
+    QVERIFY2(screen.ok(), "Xvfb could not start a virtual screen");
+    QTemporaryDir dir, runtime;
+    QVERIFY(copyRuntime(dir.path()));
+    const QString log = dir.filePath(QStringLiteral("procesos.log"));
+    QMap<QString, QString> env{{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString()},
+                               {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()}};
+    // The leak checker cannot stop a traced program's threads: no leak check here.
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        env[QStringLiteral("ASAN_OPTIONS")] = qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0");
+    RealPlayer p(screen, dir.path(), env,
+                 {strace, QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), log, QStringLiteral("-etrace=process")});
+    QVERIFY2(p.up(), "the game did not show its main window");
+    QVERIFY(p.menu(at::iniciarJuego));
+    QVERIFY(screen.waitFor(at::aceptarPersonaje.x(), at::aceptarPersonaje.y(), [](const QColor &c) { return c.lightness() > 200; }));
+    pause(2500);  // the sound has started (a second after the first paint at the latest) and played
+
+    // The game is the process strace started: its first line.
+    const QRegularExpression execve(QStringLiteral("^(\\d+)\\s+execve\\("));
+    const QRegularExpressionMatch first = execve.match(QString::fromUtf8(contents(log)));
+    QVERIFY2(first.hasMatch(), qPrintable(QString::fromUtf8(contents(log)).left(300)));
+    QCOMPARE(::kill(pid_t(first.captured(1).toInt()), SIGINT), 0);
+    const qint64 limit = qEnvironmentVariableIsSet("ASAN_OPTIONS") ? 10000 : 2000;
+    QVERIFY2(p.game.waitForFinished(int(limit) + 3000), "the game did not end");
+    QCOMPARE(p.game.exitCode(), 0);
+
+    // Nothing but threads: no new process, no other program.
+    const QStringList calls = QString::fromUtf8(contents(log)).split(QLatin1Char('\n'));
+    QStringList started;
+    const QRegularExpression newProcess(QStringLiteral("\\s(clone|clone3|fork|vfork)\\("));
+    for (qsizetype i = 0; i < calls.size(); ++i)
+        if ((calls[i].contains(newProcess) && !calls[i].contains(QLatin1String("CLONE_THREAD")))
+            || (i > 0 && calls[i].contains(QLatin1String(" execve("))))
+            started << calls[i];
+    QVERIFY2(started.isEmpty(), qPrintable(started.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestSignals)

@@ -3,12 +3,12 @@
 // database file, shared by the tests of the player set-up and the single-player windows.
 #include "support/TestGame.h"
 
+#include "game/frmRespuesta.h"
+#include "model/Partida.h"
 #include "setup/frmPersonajes.h"
 #include "shell/MDITribulon.h"
-#include "single/JuegoSencillo.h"
-#include "single/frmCorre.h"
+#include "single/ControladorSencillo.h"
 #include "single/frmFinal.h"
-#include "single/frmInco.h"
 #include "single/frmJuegoSencillo.h"
 #include "single/frmPregunta.h"
 #include "single/frmRecord.h"
@@ -137,7 +137,7 @@ inline void reveal(frmJuegoSencillo *b)
 // board is drawn.
 inline frmJuegoSencillo *nextGame(TestGame &g)
 {
-    g.mdi().personajeElegido(g.mdi().juegoSencillo()->jugador());
+    g.mdi().personajeElegido(g.mdi().juegoSencillo()->partida().perfil(0));
     releaseUnloaded();
     return g.mdi().find<frmJuegoSencillo>();
 }
@@ -179,24 +179,25 @@ inline int wrongSlot(TestGame &g, const frmPregunta *q, int idPregunta)
     return slotShowing(q, answersOf(g, idPregunta).at(2));
 }
 
-inline JuegoSencillo *juego(TestGame &g) { return g.mdi().juegoSencillo(); }
-// The question behind button k of the game being played.
-inline int preguntaEn(TestGame &g, int k) { return juego(g)->tablero().preguntas[size_t(k)]; }
+inline ControladorSencillo *juego(TestGame &g) { return g.mdi().juegoSencillo(); }
+inline Partida &partida(TestGame &g) { return juego(g)->partida(); }
+// The key of the question behind button k of the game being played.
+inline int preguntaEn(TestGame &g, int k) { return *partida(g).tablero().preguntas[size_t(k)].clave; }
 
 // Plays every question still open but the ones in `keep` through the game itself, each
 // opening its question window on the board, as a player whose right and wrong answers
 // bring the score to `total`. False when no answers can make that total.
 inline bool playAllBut(TestGame &g, const QList<int> &keep, int total)
 {
-    JuegoSencillo *j = juego(g);
-    if (!j)
+    if (!juego(g))
         return false;
+    Partida &j = partida(g);
     const int target = total;
-    total -= int(j->sngPuntaje1());
+    total -= j.total(0);
     std::vector<int> ks;
     int sum = 0;
     for (int k = 0; k < 30; ++k)
-        if (!keep.contains(k) && !j->jugada(k)) {
+        if (!keep.contains(k) && !j.jugada(k)) {
             ks.push_back(k);
             sum += valorDe(k);
         }
@@ -220,12 +221,13 @@ inline bool playAllBut(TestGame &g, const QList<int> &keep, int total)
         }
     }
     for (size_t i = 0; i < ks.size(); ++i) {
-        if (!j->elegir(ks[i]) || !g.mdi().find<frmPregunta>())
+        if (!j.elegir(0, ks[i]) || !g.mdi().find<frmPregunta>())
             return false;
-        j->contestar(right[i]);
-        j->terminarPregunta();
+        const int correcta = j.abierta()->ranuraCorrecta;
+        j.contestar(0, right[i] ? correcta : (correcta + 1) % 4);
+        j.terminar(0);
     }
-    return j->sngPuntaje1() == float(target);
+    return j.total(0) == target;
 }
 
 // Plays question k on a revealed board with a right (true) or wrong (false) answer and
@@ -241,8 +243,8 @@ inline bool answer(TestGame &g, frmJuegoSencillo *b, int k, bool right)
     if (slot < 0)
         return false;
     q->cmdRes[size_t(slot)]->click();
-    frmRespuesta *a = right ? static_cast<frmRespuesta *>(m.find<frmCorre>()) : m.find<frmInco>();
-    if (!a)
+    frmRespuesta *a = m.find<frmRespuesta>();
+    if (!a || a->windowTitle() != (right ? QStringLiteral("Correcto") : QStringLiteral("Incorrecto")))
         return false;
     a->cmdAceptar->click();
     return true;
@@ -252,9 +254,9 @@ inline bool answer(TestGame &g, frmJuegoSencillo *b, int k, bool right)
 // number of hundreds): every question but the first $100 one is played through the game
 // to bring the score to total - 100, and the last one is answered right through the
 // windows. Returns the final window.
-inline frmFinal *finishWith(TestGame &g, frmJuegoSencillo *b, float total)
+inline frmFinal *finishWith(TestGame &g, frmJuegoSencillo *b, int total)
 {
-    if (!playAllBut(g, {0}, int(total) - 100))
+    if (!playAllBut(g, {0}, total - 100))
         return nullptr;
     if (!answer(g, b, 0, true))
         return nullptr;
@@ -262,7 +264,7 @@ inline frmFinal *finishWith(TestGame &g, frmJuegoSencillo *b, float total)
 }
 
 // A whole game from the menu that ends with the given total.
-inline frmFinal *gameEndingWith(TestGame &g, float total, int character = 0, const QString &name = QStringLiteral("Ana"))
+inline frmFinal *gameEndingWith(TestGame &g, int total, int character = 0, const QString &name = QStringLiteral("Ana"))
 {
     frmJuegoSencillo *b = startRevealed(g, character, name);
     return b ? finishWith(g, b, total) : nullptr;

@@ -38,9 +38,7 @@ private:
             return nullptr;
         const int slot = right ? play::rightSlot(g, q, play::preguntaEn(g, k)) : play::wrongSlot(g, q, play::preguntaEn(g, k));
         q->cmdRes[size_t(slot)]->click();
-        if (right)
-            return m.find<frmCorre>();
-        return m.find<frmInco>();
+        return m.find<frmRespuesta>();
     }
     // After an answer window's OK has run: the player chooses the next question, and the
     // OK must not run again behind it, whatever still reaches the old window.
@@ -56,7 +54,8 @@ private:
         old->Form_QueryUnload();
         QCOMPARE(m.find<frmPregunta>(), q);
         QVERIFY(!b->isWindowEnabled());
-        QVERIFY(q->tmrcontesta.isActive());
+        QCOMPARE(play::partida(g).abierta()->boton, next);  // its clock runs
+        QCOMPARE(play::partida(g).fase(), Partida::Fase::Pregunta);
     }
 };
 
@@ -64,6 +63,8 @@ void TestAnswer::opening_data() { rightOrWrong(); }
 
 void TestAnswer::opening()
 {
+    // The right or wrong answer window: its sound once, its caption, place, button and pictures, its
+    // timer; it stands over the disabled question and board.
     QFETCH(bool, right);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -86,8 +87,7 @@ void TestAnswer::opening()
     QCOMPARE(a->intCuenta, qint16(0));
     QVERIFY(a->Timer2.isActive());
     QCOMPARE(a->Timer2.interval(), 100);
-    // Only one answer window, over a disabled question and board.
-    QVERIFY(right ? !m.find<frmInco>() : !m.find<frmCorre>());
+    // One answer window, over a disabled question and board.
     QVERIFY(!m.find<frmPregunta>()->isWindowEnabled());
     QVERIFY(!b->isWindowEnabled());
 }
@@ -96,6 +96,7 @@ void TestAnswer::framesByNumber_data() { rightOrWrong(); }
 
 void TestAnswer::framesByNumber()
 {
+    // The animation shows frames 1 to 7 by number, one a tick, over and over.
     QFETCH(bool, right);
     TestGame g;
     frmJuegoSencillo *b = play::startRevealed(g);
@@ -114,6 +115,7 @@ void TestAnswer::automaticOkAtTheThirtyFifthTick_data() { rightOrWrong(); }
 
 void TestAnswer::automaticOkAtTheThirtyFifthTick()
 {
+    // Without the player, the 35th tick (3.5 s) presses "Aceptar": the board takes over again.
     QFETCH(bool, right);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -129,7 +131,7 @@ void TestAnswer::automaticOkAtTheThirtyFifthTick()
     a->Timer2_Timer();
     QVERIFY(!a->isLoaded());
     QVERIFY(!a->Timer2.isActive());
-    QVERIFY(!m.find<frmCorre>() && !m.find<frmInco>());
+    QVERIFY(!m.find<frmRespuesta>());
     QVERIFY(!m.find<frmPregunta>());
     QVERIFY(b->isWindowEnabled());
     QVERIFY(g.dialogs.messages.empty());
@@ -147,6 +149,7 @@ void TestAnswer::earlyOkLeavesNoLaterOk_data()
 
 void TestAnswer::earlyOkLeavesNoLaterOk()
 {
+    // "Aceptar" pressed early closes the window at once; no later tick or click does it again.
     QFETCH(bool, right);
     QFETCH(int, ticks);
     TestGame g;
@@ -158,7 +161,7 @@ void TestAnswer::earlyOkLeavesNoLaterOk()
         a->Timer2_Timer();
     a->cmdAceptar->click();
     QVERIFY(!a->Timer2.isActive());
-    QVERIFY(!m.find<frmCorre>() && !m.find<frmInco>());
+    QVERIFY(!m.find<frmRespuesta>());
     QVERIFY(!m.find<frmPregunta>());
     QVERIFY(b->isWindowEnabled());
     noSecondOk(g, b, a, 21);
@@ -168,6 +171,7 @@ void TestAnswer::closingFromTheFrameIsOk_data() { rightOrWrong(); }
 
 void TestAnswer::closingFromTheFrameIsOk()
 {
+    // Closing the answer window from its frame counts as "Aceptar", once.
     QFETCH(bool, right);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -178,7 +182,7 @@ void TestAnswer::closingFromTheFrameIsOk()
     QVERIFY(a->subWindow()->windowFlags() & Qt::WindowCloseButtonHint);
     a->subWindow()->close();
     QVERIFY(!a->Timer2.isActive());
-    QVERIFY(!m.find<frmCorre>() && !m.find<frmInco>());
+    QVERIFY(!m.find<frmRespuesta>());
     QVERIFY(!m.find<frmPregunta>());
     QVERIFY(b->isWindowEnabled());
     QCOMPARE(b->lblPunt->text(), right ? QStringLiteral("$ 500") : QStringLiteral("$ -500"));
@@ -188,6 +192,7 @@ void TestAnswer::closingFromTheFrameIsOk()
 
 void TestAnswer::boardAfterFewerThanThirty()
 {
+    // After fewer than thirty questions, "Aceptar" leaves the board enabled with the played buttons empty.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startRevealed(g);
@@ -198,7 +203,7 @@ void TestAnswer::boardAfterFewerThanThirty()
     a->cmdAceptar->click();
     QVERIFY(b->isWindowEnabled());
     QVERIFY(!m.find<frmFinal>());
-    QCOMPARE(play::juego(g)->jugadas(), 29);
+    QCOMPARE(play::partida(g).jugadas(), 29);
     for (int k = 0; k < 30; ++k) {
         QCOMPARE(b->cmdpregunta[size_t(k)]->isEnabled(), k == 22);
         QCOMPARE(b->cmdpregunta[size_t(k)]->text().isEmpty(), k != 22);
@@ -216,6 +221,8 @@ void TestAnswer::thirtiethQuestionEndsTheGame_data()
 
 void TestAnswer::thirtiethQuestionEndsTheGame()
 {
+    // After the thirtieth question, however its answer window closes, the final window opens once over
+    // the disabled board.
     QFETCH(bool, right);
     QFETCH(QString, ok);
     TestGame g;
@@ -237,7 +244,7 @@ void TestAnswer::thirtiethQuestionEndsTheGame()
     QVERIFY(!b->isWindowEnabled());
     QVERIFY(b->subWindow()->isVisibleTo(&m));
     QVERIFY(!m.find<frmPregunta>());
-    QVERIFY(!m.find<frmCorre>() && !m.find<frmInco>());
+    QVERIFY(!m.find<frmRespuesta>());
     QCOMPARE(f->lblPuntaje->text(), right ? QStringLiteral("Puntaje Final: $1200.00") : QStringLiteral("Puntaje Final: $400.00"));
     // Nothing opens a second final window.
     for (int t = 0; t < 40; ++t)

@@ -54,7 +54,7 @@ void TestBoard::checkDraw(TestGame &g, frmJuegoSencillo *b, Sql &sql, int catego
     std::set<int> cats;
     std::set<int> questions;
     for (int c = 0; c < 6; ++c) {
-        const int cat = play::juego(g)->tablero().categorias[size_t(c)];
+        const int cat = *play::partida(g).tablero().categorias[size_t(c)].clave;
         QVERIFY2(cat >= 1 && cat <= categories - 1, qPrintable(QString::number(cat)));
         cats.insert(cat);
         seenCategories.insert(cat);
@@ -77,6 +77,8 @@ void TestBoard::checkDraw(TestGame &g, frmJuegoSencillo *b, Sql &sql, int catego
 
 void TestBoard::drawOverManyBoards()
 {
+    // Every drawable category and each of its first ten questions come up, evenly; the reserved
+    // category and later questions never.
     TestGame g(20240601);
     MDITribulon &m = g.mdi();
     Sql sql(g.databasePath());
@@ -102,7 +104,7 @@ void TestBoard::drawOverManyBoards()
             ++questionCount[play::preguntaEn(g, k)];
         }
         for (int c = 0; c < 6; ++c)
-            ++categoryCount[play::juego(g)->tablero().categorias[size_t(c)]];
+            ++categoryCount[*play::partida(g).tablero().categorias[size_t(c)].clave];
         boards.insert(drawn);
     }
     // Every drawable category shows up, the last key never; every one of a category's
@@ -133,10 +135,10 @@ void TestBoard::drawOverManyBoards()
     QVERIFY(int(boards.size()) > kBoards - 2);  // boards differ from one load to the next
 }
 
-// A database with exactly seven categories keyed 1 to 7, each playable one holding
-// exactly ten questions, the last of them at the very end of the table.
 void TestBoard::sevenCategoriesWithTenQuestionsEach()
 {
+    // With exactly seven categories keyed 1 to 7, each playable one holding exactly ten
+    // questions (the last at the very end of the table), boards show 1 to 6 in draw order.
     QTemporaryDir dir;
     QStringList statements = {QStringLiteral("DELETE FROM Categorias WHERE IdCategoria > 7"),
                               QStringLiteral("DELETE FROM Preguntas WHERE IdCategoria >= 7")};
@@ -161,7 +163,7 @@ void TestBoard::sevenCategoriesWithTenQuestionsEach()
             return;
         QList<int> order;
         for (int c = 0; c < 6; ++c)
-            order << play::juego(g)->tablero().categorias[size_t(c)];
+            order << *play::partida(g).tablero().categorias[size_t(c)].clave;
         reordered = reordered || order != QList<int>({1, 2, 3, 4, 5, 6});
     }
     QCOMPARE(seenCategories, std::set<int>({1, 2, 3, 4, 5, 6}));
@@ -188,6 +190,8 @@ void TestBoard::categoryNamesShownAsTheyStand()
 
 void TestBoard::loadState()
 {
+    // A new board: caption, place and size, the player's picture and name, "$ 0000.00", the status bar
+    // and every button as laid out.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startGame(g, 4, QStringLiteral("Beto"));
@@ -195,14 +199,14 @@ void TestBoard::loadState()
     QCOMPARE(b->windowTitle(), QStringLiteral("Juego!"));
     QCOMPARE(b->position(), QPoint(0, 0));
     QCOMPARE(b->size(), QSize(790, 494));
-    QCOMPARE(play::juego(g)->sngPuntaje1(), 0.0f);
+    QCOMPARE(play::partida(g).total(0), 0);
     QCOMPARE(m.panel(QStringLiteral("Estado")), QStringLiteral("Juego"));
     QCOMPARE(m.panel(QStringLiteral("Jugador")), QStringLiteral("Jugador Beto"));
     QCOMPARE(m.panel(QStringLiteral("Otros")), QStringLiteral("Seleccione una categoria"));
     QVERIFY(m.mnuJuegoReiniciarJuego->isEnabled());
     QCOMPARE(b->txtNombre->text(), QStringLiteral("Beto"));
-    QCOMPARE(play::juego(g)->jugador().intPersonaje, qint16(5));
-    QCOMPARE(b->imgParticipante->picture().cacheKey(), m.imlPersonajes().pic(5).cacheKey());
+    QCOMPARE(play::partida(g).perfil(0).personaje, 5);
+    QCOMPARE(b->imgParticipante->picture().cacheKey(), m.context().imlPersonajes().pic(5).cacheKey());
     QCOMPARE(b->lblPunt->text(), QStringLiteral("$ 0000.00"));
     for (int c = 0; c < 6; ++c) {
         QCOMPARE(b->cmdCategoria[size_t(c)]->geometry(), QRect(40 + 88 * c, 18, 89, 46));
@@ -221,6 +225,8 @@ void TestBoard::loadState()
 
 void TestBoard::revealStepByStep()
 {
+    // The reveal shows the headings, then the buttons column by column, one every 150 ms with its
+    // sound; then they can be chosen.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startGame(g);
@@ -257,6 +263,7 @@ void TestBoard::revealStepByStep()
 
 void TestBoard::noChoiceDuringTheReveal()
 {
+    // No question can be chosen before the last button has appeared.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startGame(g);
@@ -285,6 +292,7 @@ void TestBoard::greenFollowsTheFocus_data()
 
 void TestBoard::greenFollowsTheFocus()
 {
+    // The green highlight follows the mouse and the Tab key, one question button at a time, never a heading.
     QFETCH(QList<int>, pointedAt);
     QFETCH(QList<int>, tabs);
     TestGame g;
@@ -330,6 +338,7 @@ void TestBoard::greenFollowsTheFocus()
 
 void TestBoard::chosenButtonLosesItsGreen()
 {
+    // A chosen button loses its green and, once played, never takes the focus again.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startRevealed(g);
@@ -347,7 +356,7 @@ void TestBoard::chosenButtonLosesItsGreen()
     frmPregunta *q = m.find<frmPregunta>();
     QVERIFY(q);
     q->cmdRes[size_t(play::rightSlot(g, q, play::preguntaEn(g, 8)))]->click();
-    m.find<frmCorre>()->cmdAceptar->click();
+    m.find<frmRespuesta>()->cmdAceptar->click();
     QVERIFY(b->isWindowEnabled());
     QCOMPARE(chosen->background(), QColor(255, 224, 192));
     int greens = 0;
@@ -372,15 +381,17 @@ void TestBoard::chooseQuestion_data()
 
 void TestBoard::chooseQuestion()
 {
+    // Choosing empties and disables the button, disables the board and opens its question; the button
+    // stays played.
     QFETCH(int, k);
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startRevealed(g);
     QVERIFY(b);
-    const qint16 id = play::preguntaEn(g, k);
+    const int id = play::preguntaEn(g, k);
     b->cmdpregunta[size_t(k)]->click();
-    QCOMPARE(play::juego(g)->intPuntRes(), qint16(100 * (k % 5 + 1)));
-    QCOMPARE(play::juego(g)->intPregSelec(), id);
+    QCOMPARE(play::partida(g).abierta()->valor, 100 * (k % 5 + 1));
+    QCOMPARE(play::partida(g).abierta()->boton, k);
     QVERIFY(!b->isWindowEnabled());
     QVERIFY(b->subWindow()->isVisibleTo(&m));
     frmPregunta *q = m.find<frmPregunta>();
@@ -392,12 +403,12 @@ void TestBoard::chooseQuestion()
     // While the question is open no other button reacts.
     const int other = (k + 7) % 30;
     b->cmdpregunta[size_t(other)]->click();
-    QCOMPARE(play::juego(g)->intPregSelec(), id);
+    QCOMPARE(play::partida(g).abierta()->boton, k);
     QCOMPARE(b->cmdpregunta[size_t(other)]->text(), QStringLiteral("$ %1").arg(100 * (other % 5 + 1)));
     // After the answer the button stays empty and disabled for the rest of the game.
     const int slot = play::rightSlot(g, q, id);
     q->cmdRes[size_t(slot)]->click();
-    m.find<frmCorre>()->cmdAceptar->click();
+    m.find<frmRespuesta>()->cmdAceptar->click();
     QVERIFY(b->isWindowEnabled());
     QVERIFY(!m.find<frmPregunta>());
     QVERIFY(b->cmdpregunta[size_t(k)]->text().isEmpty());
@@ -409,11 +420,12 @@ void TestBoard::chooseQuestion()
     // The other buttons still can be chosen.
     for (int j = 0; j < 30; ++j)
         QCOMPARE(b->cmdpregunta[size_t(j)]->isEnabled(), j != k);
-    QCOMPARE(play::juego(g)->jugadas(), 1);
+    QCOMPARE(play::partida(g).jugadas(), 1);
 }
 
 void TestBoard::scoreLabelUntilFirstScore()
 {
+    // The score label shows "$ 0000.00" until the first question is scored.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startGame(g);
@@ -440,6 +452,8 @@ void TestBoard::closingTheBoardClosesItsWindows_data()
 
 void TestBoard::closingTheBoardClosesItsWindows()
 {
+    // Closing the board (its frame, or restarting) closes the question and answer windows; nothing of
+    // theirs runs on.
     QFETCH(QString, stage);
     QFETCH(bool, byMenu);
     TestGame g;
@@ -453,7 +467,7 @@ void TestBoard::closingTheBoardClosesItsWindows()
         const bool right = stage == QLatin1String("right");
         const int slot = right ? play::rightSlot(g, q, play::preguntaEn(g, 1)) : play::wrongSlot(g, q, play::preguntaEn(g, 1));
         q->cmdRes[size_t(slot)]->click();
-        a = right ? static_cast<frmRespuesta *>(m.find<frmCorre>()) : m.find<frmInco>();
+        a = m.find<frmRespuesta>();
         QVERIFY(a);
     }
     if (byMenu) {
@@ -465,11 +479,10 @@ void TestBoard::closingTheBoardClosesItsWindows()
     }
     QVERIFY(!m.find<frmJuegoSencillo>());
     QVERIFY(!m.find<frmPregunta>());
-    QVERIFY(!m.find<frmCorre>());
-    QVERIFY(!m.find<frmInco>());
-    // Nothing of theirs keeps running.
-    QVERIFY(!q->tmrcontesta.isActive());
+    QVERIFY(!m.find<frmRespuesta>());
+    // Nothing of theirs keeps running: no clock, no "Tiempo!!!!!!!!!!!" later.
     QVERIFY(!q->tmrCalaca.isActive());
+    g.clock()->advance(10000);
     if (a)
         QVERIFY(!a->Timer2.isActive());
     QVERIFY(!b->tmrmuestra.isActive());

@@ -46,18 +46,20 @@ private slots:
 
 void TestFinal::window_data()
 {
-    QTest::addColumn<float>("total");
+    QTest::addColumn<int>("total");
     QTest::addColumn<QString>("text");
     // A whole game ends on an even number of hundreds.
-    QTest::newRow("positive") << 1600.0f << "Puntaje Final: $1600.00";
-    QTest::newRow("zero") << 0.0f << "Puntaje Final: $0.00";
-    QTest::newRow("negative") << -400.0f << "Puntaje Final: $-400.00";
-    QTest::newRow("no thousands separator") << 8600.0f << "Puntaje Final: $8600.00";
+    QTest::newRow("positive") << 1600 << "Puntaje Final: $1600.00";
+    QTest::newRow("zero") << 0 << "Puntaje Final: $0.00";
+    QTest::newRow("negative") << -400 << "Puntaje Final: $-400.00";
+    QTest::newRow("no thousands separator") << 8600 << "Puntaje Final: $8600.00";
 }
 
 void TestFinal::window()
 {
-    QFETCH(float, total);
+    // The final window shows the player's picture, name and final score, laid out with its buttons and
+    // fireworks.
+    QFETCH(int, total);
     QFETCH(QString, text);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -65,8 +67,8 @@ void TestFinal::window()
     QVERIFY(f);
     QCOMPARE(f->lblPuntaje->text(), text);
     QCOMPARE(f->lblNombre->text(), QStringLiteral("Marce"));
-    QCOMPARE(f->imgMonillo->picture().cacheKey(), m.imlPersonajes().pic(7).cacheKey());
-    QCOMPARE(f->imgFondo->picture().cacheKey(), m.imlPersonajes().pic(QStringLiteral("fondo")).cacheKey());
+    QCOMPARE(f->imgMonillo->picture().cacheKey(), m.context().imlPersonajes().pic(7).cacheKey());
+    QCOMPARE(f->imgFondo->picture().cacheKey(), m.context().imlPersonajes().pic(QStringLiteral("fondo")).cacheKey());
     QCOMPARE(f->windowTitle(), QStringLiteral("Fin del juego"));
     QCOMPARE(f->lblFin->text(), QStringLiteral("Fin del juego"));
     QCOMPARE(f->position(), QPoint(0, 0));
@@ -91,7 +93,7 @@ void TestFinal::window()
 void TestFinal::honourRoll_data()
 {
     QTest::addColumn<QString>("setup");  // SQL run on the database before the game
-    QTest::addColumn<float>("total");
+    QTest::addColumn<int>("total");
     QTest::addColumn<QStringList>("roll");
     // Whole games end on even hundreds; the last row is set where a case needs it.
     auto lastAt = [](int score) { return QStringLiteral("UPDATE Record SET Puntaje = %1 WHERE Jugador = 'Conchi'").arg(score); };
@@ -100,20 +102,22 @@ void TestFinal::honourRoll_data()
         r.last() = QStringLiteral("Conchi|%1").arg(score);
         return r;
     };
-    QTest::newRow("equal to the lowest") << lastAt(0) << 0.0f << rollEndingWith(0);
-    QTest::newRow("below every score") << QString() << -200.0f << kInitialRoll;
-    QTest::newRow("100 more than the lowest") << QString() << 200.0f << rollWith("Ana|200", 9);
-    QTest::newRow("between two rows") << lastAt(-100) << 0.0f << rollWith("Ana|0", 9);
-    QTest::newRow("best of all") << QString() << 2600.0f << rollWith("Ana|2600", 0);
-    QTest::newRow("negative, above a lower last row") << lastAt(-500) << -400.0f << rollWith("Ana|-400", 9);
-    QTest::newRow("negative, equal to the last row") << lastAt(-400) << -400.0f << rollEndingWith(-400);
-    QTest::newRow("negative, below the last row") << lastAt(-500) << -600.0f << rollEndingWith(-500);
+    QTest::newRow("equal to the lowest") << lastAt(0) << 0 << rollEndingWith(0);
+    QTest::newRow("below every score") << QString() << -200 << kInitialRoll;
+    QTest::newRow("100 more than the lowest") << QString() << 200 << rollWith("Ana|200", 9);
+    QTest::newRow("between two rows") << lastAt(-100) << 0 << rollWith("Ana|0", 9);
+    QTest::newRow("best of all") << QString() << 2600 << rollWith("Ana|2600", 0);
+    QTest::newRow("negative, above a lower last row") << lastAt(-500) << -400 << rollWith("Ana|-400", 9);
+    QTest::newRow("negative, equal to the last row") << lastAt(-400) << -400 << rollEndingWith(-400);
+    QTest::newRow("negative, below the last row") << lastAt(-500) << -600 << rollEndingWith(-500);
 }
 
 void TestFinal::honourRoll()
 {
+    // A final total enters the honour roll when it beats the lowest kept, once; equal or lower leaves
+    // the roll alone.
     QFETCH(QString, setup);
-    QFETCH(float, total);
+    QFETCH(int, total);
     QFETCH(QStringList, roll);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -127,20 +131,20 @@ void TestFinal::honourRoll()
     QCOMPARE(sql.roll(), roll);
     const int expectedWrites = roll.contains(QStringLiteral("Ana|%1").arg(total)) ? 1 : 0;
     QCOMPARE(writes(sql), expectedWrites);
-    QCOMPARE(f->entroAlCuadro, expectedWrites == 1);
+    QCOMPARE(play::partida(g).entradaAlCuadro(), expectedWrites == 1 ? Partida::Entrada::Entro : Partida::Entrada::NoEntro);
     // Nothing else while the window is open writes again.
-    m.show<frmFinal>();
+    m.context().show<frmFinal>();
     for (int t = 0; t < 50; ++t)
         f->tmrFuego_Timer();
     f->cmdPosiciones->click();
-    m.show<frmFinal>();
+    m.context().show<frmFinal>();
     QCOMPARE(writes(sql), expectedWrites);
     QVERIFY(g.dialogs.messages.empty());
 }
 
-// The database refuses the write: a clear message, the roll as it was, and the game goes on.
 void TestFinal::failedWriteLeavesTheRoll()
 {
+    // The database refuses the write: a clear message, the roll as it was, and the game goes on.
     TestGame g;
     MDITribulon &m = g.mdi();
     Sql sql(g.databasePath());
@@ -155,7 +159,7 @@ void TestFinal::failedWriteLeavesTheRoll()
     // SQLite's English words stay out of the box.
     QVERIFY(!g.dialogs.messages.front().text.contains(QStringLiteral("el cuadro de honor no admite cambios")));
     QCOMPARE(g.dialogs.messages.front().icon, MsgIcon::Exclamation);
-    QVERIFY(!f->entroAlCuadro);
+    QCOMPARE(play::partida(g).entradaAlCuadro(), Partida::Entrada::Fallo);
     QCOMPARE(sql.roll(), kInitialRoll);
     QCOMPARE(f->lblPuntaje->text(), QStringLiteral("Puntaje Final: $1000.00"));
     QVERIFY(!g.quitStatus.has_value());
@@ -179,23 +183,25 @@ void TestFinal::failedWriteLeavesTheRoll()
 
 void TestFinal::twoGamesInARow_data()
 {
-    QTest::addColumn<float>("first");
-    QTest::addColumn<float>("second");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
     QTest::addColumn<QStringList>("afterFirst");
     QTest::addColumn<QStringList>("afterSecond");
     // Equal scores stand in the order their rows were stored (Conchi's row is the last).
     QStringList both = rollWith("Ana|600", 5);
     both.removeLast();
     both.insert(8, QStringLiteral("Beto|400"));
-    QTest::newRow("both enter, the first stays") << 600.0f << 400.0f << rollWith("Ana|600", 5) << both;
-    QTest::newRow("the second pushes the first out") << 200.0f << 400.0f << rollWith("Ana|200", 9) << rollWith("Beto|400", 7);
-    QTest::newRow("the second ties the last row") << 600.0f << 200.0f << rollWith("Ana|600", 5) << rollWith("Ana|600", 5);
+    QTest::newRow("both enter, the first stays") << 600 << 400 << rollWith("Ana|600", 5) << both;
+    QTest::newRow("the second pushes the first out") << 200 << 400 << rollWith("Ana|200", 9) << rollWith("Beto|400", 7);
+    QTest::newRow("the second ties the last row") << 600 << 200 << rollWith("Ana|600", 5) << rollWith("Ana|600", 5);
 }
 
 void TestFinal::twoGamesInARow()
 {
-    QFETCH(float, first);
-    QFETCH(float, second);
+    // Each game's final total is entered once, in its own final window, against the roll as the last
+    // game left it.
+    QFETCH(int, first);
+    QFETCH(int, second);
     QFETCH(QStringList, afterFirst);
     QFETCH(QStringList, afterSecond);
     TestGame g;
@@ -209,7 +215,7 @@ void TestFinal::twoGamesInARow()
     frmJuegoSencillo *b = play::chooseCharacter(g, 3, QStringLiteral("Beto"));
     QVERIFY(b);
     QCOMPARE(b->lblPunt->text(), QStringLiteral("$ 0000.00"));
-    QCOMPARE(play::juego(g)->sngPuntaje1(), 0.0f);
+    QCOMPARE(play::partida(g).total(0), 0);
     play::reveal(b);
     frmFinal *f2 = play::finishWith(g, b, second);
     QVERIFY(f2);
@@ -222,6 +228,7 @@ void TestFinal::twoGamesInARow()
 
 void TestFinal::fireworks()
 {
+    // Both fireworks show frames 1 to 19, the same frame, one every tick, over and over.
     TestGame g;
     frmFinal *f = play::gameEndingWith(g, 400);
     QVERIFY(f);
@@ -238,6 +245,8 @@ void TestFinal::fireworks()
 
 void TestFinal::newGame()
 {
+    // "Reiniciar juego" closes the game with its windows and opens the character window; the next game
+    // is single-player with a fresh score.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmFinal *f = play::gameEndingWith(g, 400);
@@ -261,7 +270,7 @@ void TestFinal::newGame()
     // The next game is a single-player game again, with a fresh score.
     frmJuegoSencillo *nb = play::chooseCharacter(g, 2, QStringLiteral("Sol"));
     QVERIFY(nb);
-    QCOMPARE(play::juego(g)->sngPuntaje1(), 0.0f);
+    QCOMPARE(play::partida(g).total(0), 0);
     QCOMPARE(nb->lblPunt->text(), QStringLiteral("$ 0000.00"));
     QVERIFY(nb->tmrmuestra.isActive());
     QVERIFY(g.dialogs.messages.empty());
@@ -269,6 +278,7 @@ void TestFinal::newGame()
 
 void TestFinal::salirEndsTheProgram()
 {
+    // "Salir" ends the program at once, with status 0 and no question.
     TestGame g;
     frmFinal *f = play::gameEndingWith(g, 400);
     QVERIFY(f);
@@ -280,6 +290,7 @@ void TestFinal::salirEndsTheProgram()
 
 void TestFinal::rollFromTheFinalWindow()
 {
+    // "Ver tabla de posiciones" shows the roll with the new entry; the final window stays.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmFinal *f = play::gameEndingWith(g, 1000);

@@ -16,6 +16,8 @@ private slots:
 
 void TestFullGame::wholeGame()
 {
+    // Thirty questions right, wrong and timed out: the score after each, the final window,
+    // the honour roll in the file and in its window.
     TestGame g(31337);
     MDITribulon &m = g.mdi();
     Sql sql(g.databasePath());
@@ -41,7 +43,7 @@ void TestFullGame::wholeGame()
         b->cmdpregunta[size_t(k)]->click();
         frmPregunta *q = m.find<frmPregunta>();
         QVERIFY(q);
-        QCOMPARE(play::juego(g)->intPuntRes(), qint16(value));
+        QCOMPARE(play::partida(g).abierta()->valor, value);
         if (how == QLatin1Char('T')) {
             const QString before = b->lblPunt->text();
             score -= value;
@@ -51,8 +53,7 @@ void TestFullGame::wholeGame()
                 finalWhileUp = m.find<frmFinal>() != nullptr;
                 labelWhileUp = b->lblPunt->text();
             };
-            for (int t = 0; t <= 100; ++t)
-                q->tmrcontesta_Timer();
+            g.clock()->advance(101 * 50);
             g.dialogs.whileShown = nullptr;
             QVERIFY(!finalWhileUp);  // the final window opens only after the message
             QCOMPARE(labelWhileUp, before);  // the value comes off after OK
@@ -63,8 +64,9 @@ void TestFullGame::wholeGame()
             const int slot = right ? play::rightSlot(g, q, play::preguntaEn(g, k)) : play::wrongSlot(g, q, play::preguntaEn(g, k));
             QVERIFY(slot >= 0);
             q->cmdRes[size_t(slot)]->click();
-            frmRespuesta *a = right ? static_cast<frmRespuesta *>(m.find<frmCorre>()) : m.find<frmInco>();
+            frmRespuesta *a = m.find<frmRespuesta>();
             QVERIFY(a);
+            QCOMPARE(a->windowTitle(), right ? QStringLiteral("Correcto") : QStringLiteral("Incorrecto"));
             switch (okWay++ % 3) {
             case 0:
                 a->cmdAceptar->click();
@@ -77,11 +79,11 @@ void TestFullGame::wholeGame()
                 a->subWindow()->close();
                 break;
             }
-            QVERIFY(!m.find<frmCorre>() && !m.find<frmInco>());
+            QVERIFY(!m.find<frmRespuesta>());
         }
         QCOMPARE(b->lblPunt->text(), QStringLiteral("$ %1").arg(score));
         QVERIFY(!m.find<frmPregunta>());
-        QCOMPARE(play::juego(g)->jugadas(), i + 1);
+        QCOMPARE(play::partida(g).jugadas(), i + 1);
         QCOMPARE(b->isWindowEnabled(), !last);
         QCOMPARE(m.find<frmFinal>() != nullptr, last);
         play::releaseUnloaded();
@@ -97,7 +99,7 @@ void TestFullGame::wholeGame()
     QVERIFY(f);
     QCOMPARE(f->lblPuntaje->text(), QStringLiteral("Puntaje Final: $%1.00").arg(score));
     QCOMPARE(f->lblNombre->text(), QStringLiteral("Valeria"));
-    QCOMPARE(f->imgMonillo->picture().cacheKey(), m.imlPersonajes().pic(6).cacheKey());
+    QCOMPARE(f->imgMonillo->picture().cacheKey(), m.context().imlPersonajes().pic(6).cacheKey());
 
     // The honour roll in the file: the last row gave way to the game when it beat it.
     const int lowest = rollBefore.last().section(QLatin1Char('|'), 1).toInt();

@@ -2,8 +2,8 @@
 // two-player mode, and when the honour roll can be chosen.
 #include "PlaySteps.h"
 
-#include "link/frmEspera.h"
-#include "link/frmJuegoRed.h"
+#include "duo/frmEspera.h"
+#include "duo/frmJuegoRed.h"
 
 #include <QtTest>
 
@@ -50,13 +50,15 @@ void TestGameMenu::restartYes_data() { stages(); }
 
 void TestGameMenu::restartYes()
 {
+    // "Reiniciar Juego" answered Yes ends the game with all its windows, whatever stage, and opens the
+    // character window; a new game scores anew.
     QFETCH(QString, stage);
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = reach(g, stage);
     QVERIFY(b);
     frmPregunta *q = m.find<frmPregunta>();
-    frmInco *a = m.find<frmInco>();
+    frmRespuesta *a = m.find<frmRespuesta>();
     QCOMPARE(q != nullptr, stage == QLatin1String("question") || stage == QLatin1String("answer"));
     QCOMPARE(m.find<frmFinal>() != nullptr, stage == QLatin1String("final"));
     g.dialogs.answers.push_back(MsgResult::Yes);
@@ -66,14 +68,16 @@ void TestGameMenu::restartYes()
     QCOMPARE(g.dialogs.messages.front().buttons, MsgButtons::YesNo);
     QVERIFY(!m.find<frmJuegoSencillo>());
     QVERIFY(!m.find<frmPregunta>());
-    QVERIFY(!m.find<frmInco>());
+    QVERIFY(!m.find<frmRespuesta>());
     // The final window goes with its game: the next game's end opens a final window of its
     // own, which enters that game's score in the honour roll.
     QVERIFY(!m.find<frmFinal>());
     if (q)
-        QVERIFY(!q->tmrcontesta.isActive() && !q->tmrCalaca.isActive());
+        QVERIFY(!q->tmrCalaca.isActive());
     if (a)
         QVERIFY(!a->Timer2.isActive());
+    g.clock()->advance(10000);  // no question's clock runs out later
+    QCOMPARE(g.dialogs.messages.size(), size_t(1));
     frmPersonajes *p = m.find<frmPersonajes>();
     QVERIFY(p);
     QCOMPARE(p->cboPersonajes->currentIndex(), -1);
@@ -85,11 +89,12 @@ void TestGameMenu::restartYes()
     frmJuegoSencillo *nb = play::chooseCharacter(g, 1, QStringLiteral("Otro"));
     QVERIFY(nb);
     QCOMPARE(nb->lblPunt->text(), QStringLiteral("$ 0000.00"));
-    QCOMPARE(play::juego(g)->jugadas(), 0);
+    QCOMPARE(play::partida(g).jugadas(), 0);
 }
 
 void TestGameMenu::restartNoTouchesNothing()
 {
+    // "Reiniciar Juego" answered No changes nothing: the question and its clock go on.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startRevealed(g);
@@ -97,24 +102,21 @@ void TestGameMenu::restartNoTouchesNothing()
     b->cmdpregunta[9]->click();
     frmPregunta *q = m.find<frmPregunta>();
     QVERIFY(q);
-    for (int t = 0; t < 20; ++t)
-        q->tmrcontesta_Timer();
+    g.clock()->advance(20 * 50);
     g.dialogs.answers.push_back(MsgResult::No);
     m.mnuJuegoReiniciarJuego->trigger();
     QCOMPARE(g.dialogs.messages.size(), size_t(1));
     QCOMPARE(m.find<frmJuegoSencillo>(), b);
     QCOMPARE(m.find<frmPregunta>(), q);
     QVERIFY(!m.find<frmPersonajes>());
-    QCOMPARE(play::juego(g)->sngPuntaje1(), 300.0f);
     QCOMPARE(b->lblPunt->text(), QStringLiteral("$ 300"));
-    QCOMPARE(play::juego(g)->jugadas(), 2);
+    QCOMPARE(play::partida(g).jugadas(), 2);
     QVERIFY(!b->isWindowEnabled());
-    QVERIFY(q->tmrcontesta.isActive() && q->tmrCalaca.isActive());
-    QCOMPARE(q->intTiempo, qint16(20));
+    QVERIFY(q->tmrCalaca.isActive());
+    QCOMPARE(q->pbrAvance->value(), 20);
     QVERIFY(m.mnuJuegoReiniciarJuego->isEnabled());
     // The question goes on to its end.
-    for (int t = 20; t < 101; ++t)
-        q->tmrcontesta_Timer();
+    g.clock()->advance(81 * 50);
     QCOMPARE(b->lblPunt->text(), QStringLiteral("$ -200"));
 }
 
@@ -127,6 +129,8 @@ void TestGameMenu::twoPlayerModeDuringAGame_data()
 
 void TestGameMenu::twoPlayerModeDuringAGame()
 {
+    // "Iniciar juego en red" during a game closes it with its windows; the character window then leads
+    // to the connection window.
     QFETCH(QString, stage);
     TestGame g;
     MDITribulon &m = g.mdi();
@@ -142,8 +146,8 @@ void TestGameMenu::twoPlayerModeDuringAGame()
     QVERIFY(!m.find<frmPregunta>());
     if (f)
         QVERIFY(!f->tmrFuego.isActive());
-    if (q)
-        QVERIFY(!q->tmrcontesta.isActive());
+    g.clock()->advance(10000);  // no question's clock runs out later
+    QVERIFY(g.dialogs.messages.empty());
     QVERIFY(m.find<frmPersonajes>());
     QVERIFY(m.mnuJuegoIniciar->isVisible());
     QVERIFY(!m.mnuJuegoReiniciarJuego->isVisible());
@@ -176,6 +180,7 @@ void TestGameMenu::rollOnlyAfterTheCharacterWindow_data()
 
 void TestGameMenu::rollOnlyAfterTheCharacterWindow()
 {
+    // "Puntajes mas altos" is enabled from the first character window on, not before.
     QFETCH(QStringList, steps);
     QFETCH(bool, enabled);
     TestGame g;

@@ -1,5 +1,5 @@
-// The question window: its contents, the countdown and time-out, the skeleton, the
-// order of the answers, re-activation and the score written on the board.
+// The question window: its contents, the countdown and time-out, the skeleton, coming
+// back to the window (nothing starts over) and the score written on the board.
 #include "PlaySteps.h"
 
 #include <QMdiArea>
@@ -19,9 +19,8 @@ private slots:
     void answerBeforeTheTimeOut();
     void skeletonFramesByIdentity();
     void figureKeepsItsOwnCount();
-    void answersAreShuffledUniformly();
-    void reactivationRestartsAndReshuffles();
-    void activationByAnotherWindow();
+    void comingBackChangesNothing_data();
+    void comingBackChangesNothing();
     void scoreText_data();
     void scoreText();
 
@@ -39,6 +38,8 @@ private:
 
 void TestQuestion::contents()
 {
+    // The question window: caption, place and size, the question and its four answers in some order
+    // (one the right one), the bar at 0, the figure.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmPregunta *q = openQuestion(g, 8);
@@ -62,9 +63,8 @@ void TestQuestion::contents()
         QVERIFY(q->cmdRes[size_t(i)]->text().isEmpty());
         QCOMPARE(q->cmdRes[size_t(i)]->picture().cacheKey(), q->imlcalaca.pic(QStringLiteral("boton")).cacheKey());
         shown << q->lblRes[size_t(i)]->text();
-        // Exactly the slot with the right answer is marked.
-        QCOMPARE(q->bolCorrecta[size_t(i)], shown.last() == answers[0]);
     }
+    QCOMPARE(shown[play::partida(g).abierta()->ranuraCorrecta], answers[0]);
     QStringList sortedShown = shown, sortedAnswers = answers;
     sortedShown.sort();
     sortedAnswers.sort();
@@ -75,12 +75,14 @@ void TestQuestion::contents()
     QCOMPARE(q->pbrAvance->value(), 0);
     QCOMPARE(q->imgCalaca->geometry(), QRect(240, 8, 33, 29));
     QCOMPARE(q->imlcalaca.numberOf(q->imgCalaca->picture(), 1, 23), 2);
-    QVERIFY(q->tmrcontesta.isActive());
     QVERIFY(q->tmrCalaca.isActive());
-    QCOMPARE(q->tmrcontesta.interval(), 50);
     QCOMPARE(q->tmrCalaca.interval(), 50);
     QVERIFY(q->isWindowEnabled());
-    QCOMPARE(q->intTiempo, qint16(0));
+    // The bar moves every 50 ms.
+    g.clock()->advance(49);
+    QCOMPARE(q->pbrAvance->value(), 0);
+    g.clock()->advance(1);
+    QCOMPARE(q->pbrAvance->value(), 1);
 }
 
 void TestQuestion::countdownToTimeOut_data()
@@ -94,6 +96,8 @@ void TestQuestion::countdownToTimeOut_data()
 
 void TestQuestion::countdownToTimeOut()
 {
+    // The bar fills in 100 ticks of 50 ms; at the 101st the time is up: "Tiempo!!!!!!!!!!!" once, the
+    // value off after OK, the board back.
     QFETCH(int, k);
     QFETCH(QString, score);
     TestGame g;
@@ -102,30 +106,30 @@ void TestQuestion::countdownToTimeOut()
     QVERIFY(q);
     frmJuegoSencillo *b = m.find<frmJuegoSencillo>();
     for (int t = 1; t <= 100; ++t) {
-        q->tmrcontesta_Timer();
+        g.clock()->advance(50);
         QCOMPARE(q->pbrAvance->value(), t);
-        QVERIFY(q->tmrcontesta.isActive());
     }
     QVERIFY(g.dialogs.messages.empty());
     QCOMPARE(m.find<frmPregunta>(), q);
     // The 101st tick: both timers stop before the message goes up; the score changes
     // after it is dismissed.
     struct {
-        bool countdown = true, skeleton = true, questionOpen = false, boardEnabled = true;
+        bool skeleton = true, questionOpen = false, boardEnabled = true;
+        int bar = 0;
         QString label;
     } whileUp;
     g.dialogs.whileShown = [&] {
-        whileUp.countdown = q->tmrcontesta.isActive();
         whileUp.skeleton = q->tmrCalaca.isActive();
         whileUp.questionOpen = m.find<frmPregunta>() == q;
         whileUp.boardEnabled = b->isWindowEnabled();
         whileUp.label = b->lblPunt->text();
-        // A tick already on its way while the box is up changes nothing.
-        q->tmrcontesta_Timer();
+        // Time passes while the box is up: the clock has stopped.
+        g.clock()->advance(2000);
+        whileUp.bar = q->pbrAvance->value();
     };
-    q->tmrcontesta_Timer();
+    g.clock()->advance(50);
     g.dialogs.whileShown = nullptr;
-    QVERIFY(!whileUp.countdown);
+    QCOMPARE(whileUp.bar, 100);
     QVERIFY(!whileUp.skeleton);
     QVERIFY(whileUp.questionOpen);
     QVERIFY(!whileUp.boardEnabled);
@@ -134,13 +138,13 @@ void TestQuestion::countdownToTimeOut()
     QCOMPARE(g.dialogs.messages.front().icon, MsgIcon::Critical);
     QCOMPARE(g.dialogs.messages.front().buttons, MsgButtons::Ok);
     QCOMPARE(b->lblPunt->text(), score);
-    QCOMPARE(play::juego(g)->sngPuntaje1(), -float(100 * (k % 5 + 1)));
+    QCOMPARE(play::partida(g).total(0), -100 * (k % 5 + 1));
     QVERIFY(b->isWindowEnabled());
     QVERIFY(!m.find<frmPregunta>());
-    QVERIFY(!m.find<frmCorre>() && !m.find<frmInco>());
+    QVERIFY(!m.find<frmRespuesta>());
     QVERIFY(!m.find<frmFinal>());
-    // Late ticks of the closed window do nothing more.
-    q->tmrcontesta_Timer();
+    // Late ticks do nothing more.
+    g.clock()->advance(5000);
     q->tmrCalaca_Timer();
     QCOMPARE(g.dialogs.messages.size(), size_t(1));
     QCOMPARE(b->lblPunt->text(), score);
@@ -163,6 +167,8 @@ void TestQuestion::answerBeforeTheTimeOut_data()
 
 void TestQuestion::answerBeforeTheTimeOut()
 {
+    // An answer before the 101st tick is scored, stops the clock and the figure and disables the
+    // window; no time-out follows.
     QFETCH(int, ticks);
     QFETCH(bool, right);
     TestGame g;
@@ -170,28 +176,25 @@ void TestQuestion::answerBeforeTheTimeOut()
     frmPregunta *q = openQuestion(g, 1);
     QVERIFY(q);
     frmJuegoSencillo *b = m.find<frmJuegoSencillo>();
-    for (int t = 0; t < ticks; ++t)
-        q->tmrcontesta_Timer();
+    g.clock()->advance(qint64(ticks) * 50);
     const int slot = right ? play::rightSlot(g, q, play::preguntaEn(g, 1)) : play::wrongSlot(g, q, play::preguntaEn(g, 1));
     q->cmdRes[size_t(slot)]->click();
-    QVERIFY(!q->tmrcontesta.isActive());
     QVERIFY(!q->tmrCalaca.isActive());
     QVERIFY(!q->isWindowEnabled());
     QVERIFY(q->subWindow()->isVisibleTo(&m));  // stays behind the answer window
-    QCOMPARE(m.find<frmCorre>() != nullptr, right);
-    QCOMPARE(m.find<frmInco>() != nullptr, !right);
+    QCOMPARE(m.find<frmRespuesta>()->windowTitle(), right ? QStringLiteral("Correcto") : QStringLiteral("Incorrecto"));
     QCOMPARE(b->lblPunt->text(), right ? QStringLiteral("$ 200") : QStringLiteral("$ -200"));
-    // No time-out follows, however many ticks still arrive; a second answer counts nothing.
-    for (int t = 0; t < 120; ++t)
-        q->tmrcontesta_Timer();
+    // No time-out follows, however long; a second answer counts nothing.
+    g.clock()->advance(6000);
     q->cmdRes_Click((slot + 1) % 4);
     QVERIFY(g.dialogs.messages.empty());
-    QCOMPARE(play::juego(g)->sngPuntaje1(), right ? 200.0f : -200.0f);
+    QCOMPARE(play::partida(g).total(0), right ? 200 : -200);
     QVERIFY(!b->isWindowEnabled());
 }
 
 void TestQuestion::skeletonFramesByIdentity()
 {
+    // The figure runs through frames 2 to 23 and starts over.
     TestGame g;
     frmPregunta *q = openQuestion(g, 0);
     QVERIFY(q);
@@ -208,10 +211,10 @@ void TestQuestion::skeletonFramesByIdentity()
     QCOMPARE(seen, expected);  // 3 .. 23, 2 .. 23, 2, 3
 }
 
-// The figure keeps its own count of frames: whatever picture is on show, the next tick
-// shows the frame after the last one it showed.
 void TestQuestion::figureKeepsItsOwnCount()
 {
+    // The figure keeps its own count: whatever picture is on show, the next tick shows the frame after
+    // the last it showed.
     TestGame g;
     frmPregunta *q = openQuestion(g, 0);
     QVERIFY(q);
@@ -230,54 +233,20 @@ void TestQuestion::figureKeepsItsOwnCount()
     }
 }
 
-// Over many shuffles of one question, each answer lands in each slot about equally often.
-void TestQuestion::answersAreShuffledUniformly()
+void TestQuestion::comingBackChangesNothing_data()
 {
-    TestGame g(777);
-    frmPregunta *q = openQuestion(g, 13);
-    QVERIFY(q);
-    const QStringList answers = play::answersOf(g, play::preguntaEn(g, 13));
-    const int kShuffles = 3000;
-    std::array<std::array<int, 4>, 4> count{};  // [answer][slot]
-    std::map<QString, int> orders;
-    for (int n = 0; n < kShuffles; ++n) {
-        q->Form_Activate();
-        QString order;
-        for (int s = 0; s < 4; ++s) {
-            const int a = int(answers.indexOf(q->lblRes[size_t(s)]->text()));
-            QVERIFY(a >= 0);
-            ++count[size_t(a)][size_t(s)];
-            order += QString::number(a);
-            QCOMPARE(q->bolCorrecta[size_t(s)], a == 0);
-        }
-        ++orders[order];
-    }
-    // Chi-square against the uniform spread, 3 degrees of freedom per answer: 16.27 is
-    // the 0.1 % critical value.
-    const double expected = kShuffles / 4.0;
-    for (int a = 0; a < 4; ++a) {
-        double chi2 = 0;
-        for (int s = 0; s < 4; ++s)
-            chi2 += (count[size_t(a)][size_t(s)] - expected) * (count[size_t(a)][size_t(s)] - expected) / expected;
-        QVERIFY2(chi2 < 16.27, qPrintable(QStringLiteral("answer %1: chi2 %2, counts %3 %4 %5 %6")
-                                              .arg(a)
-                                              .arg(chi2)
-                                              .arg(count[size_t(a)][0])
-                                              .arg(count[size_t(a)][1])
-                                              .arg(count[size_t(a)][2])
-                                              .arg(count[size_t(a)][3])));
-    }
-    // All 24 orders, evenly: 23 degrees of freedom, 0.1 % critical value 49.73.
-    QCOMPARE(int(orders.size()), 24);
-    double chi2 = 0;
-    const double perOrder = kShuffles / 24.0;
-    for (const auto &[order, n] : orders)
-        chi2 += (n - perOrder) * (n - perOrder) / perOrder;
-    QVERIFY2(chi2 < 49.73, qPrintable(QString::number(chi2)));
+    QTest::addColumn<QString>("inFront");  // the window that comes in front of the question
+    QTest::newRow("Ayuda") << "ayuda";
+    QTest::newRow("Puntajes mas altos") << "puntajes";
+    QTest::newRow("Acerca de") << "acerca";
 }
 
-void TestQuestion::reactivationRestartsAndReshuffles()
+void TestQuestion::comingBackChangesNothing()
 {
+    // Another window in front of the question and the question clicked again: its clock
+    // runs on from where it was (the time is up 5 s after it opened), the answers stay in
+    // their slots and the figure goes on.
+    QFETCH(QString, inFront);
     TestGame g;
     MDITribulon &m = g.mdi();
     frmPregunta *q = openQuestion(g, 2);
@@ -289,51 +258,27 @@ void TestQuestion::reactivationRestartsAndReshuffles()
         return o;
     };
     const QStringList first = order();
-    for (int t = 0; t < 60; ++t) {
-        q->tmrcontesta_Timer();
+    g.clock()->advance(51 * 50);
+    for (int t = 0; t < 5; ++t)
         q->tmrCalaca_Timer();
-    }
-    QCOMPARE(q->pbrAvance->value(), 60);
-    bool reshuffled = false;
-    for (int n = 0; n < 8 && !reshuffled; ++n) {
-        q->Form_Activate();
-        reshuffled = order() != first;
-    }
-    QVERIFY(reshuffled);
-    QCOMPARE(q->intTiempo, qint16(0));
-    QCOMPARE(q->pbrAvance->value(), 0);
-    QCOMPARE(q->imlcalaca.numberOf(q->imgCalaca->picture(), 1, 23), 2);
-    QVERIFY(q->tmrcontesta.isActive() && q->tmrCalaca.isActive());
-    // A whole new five seconds.
-    for (int t = 0; t < 100; ++t)
-        q->tmrcontesta_Timer();
-    QVERIFY(g.dialogs.messages.empty());
-    QVERIFY(m.find<frmPregunta>());
-    q->tmrcontesta_Timer();
-    QCOMPARE(g.dialogs.texts(), QStringList{QStringLiteral("Tiempo!!!!!!!!!!!")});
-}
-
-// Another window in front of the question and the question brought back: that is an
-// activation. After an answer the timers stay stopped.
-void TestQuestion::activationByAnotherWindow()
-{
-    TestGame g;
-    MDITribulon &m = g.mdi();
-    frmPregunta *q = openQuestion(g, 6);
-    QVERIFY(q);
-    for (int t = 0; t < 30; ++t)
-        q->tmrcontesta_Timer();
-    m.mnuAyudaAyuda->trigger();
-    QCOMPARE(q->intTiempo, qint16(30));
+    QCOMPARE(q->pbrAvance->value(), 51);
+    if (inFront == QLatin1String("ayuda"))
+        m.mnuAyudaAyuda->trigger();
+    else if (inFront == QLatin1String("puntajes"))
+        m.mnuJuegoPuntajes->trigger();
+    else
+        m.mnuAyudaAcercade->trigger();
+    QVERIFY(m.workArea()->activeSubWindow() != q->subWindow());
     m.workArea()->setActiveSubWindow(q->subWindow());
-    QCOMPARE(q->intTiempo, qint16(0));
-    QCOMPARE(q->pbrAvance->value(), 0);
-    QVERIFY(q->tmrcontesta.isActive());
-    frmJuegoSencillo *b = m.find<frmJuegoSencillo>();
-    q->cmdRes[size_t(play::rightSlot(g, q, play::preguntaEn(g, 6)))]->click();
-    m.find<frmCorre>()->cmdAceptar->click();
-    QVERIFY(!m.find<frmPregunta>());
-    QCOMPARE(b->lblPunt->text(), QStringLiteral("$ 200"));
+    q->Form_Activate();
+    QCOMPARE(order(), first);
+    QCOMPARE(q->pbrAvance->value(), 51);
+    QCOMPARE(q->figura(), 7);
+    g.clock()->advance(49 * 50);
+    QCOMPARE(q->pbrAvance->value(), 100);
+    QVERIFY(g.dialogs.messages.empty());
+    g.clock()->advance(50);
+    QCOMPARE(g.dialogs.texts(), QStringList{QStringLiteral("Tiempo!!!!!!!!!!!")});
 }
 
 void TestQuestion::scoreText_data()
@@ -350,6 +295,7 @@ void TestQuestion::scoreText_data()
 
 void TestQuestion::scoreText()
 {
+    // The board shows the score as "$ " and the plain number.
     QFETCH(QStringList, plays);
     QFETCH(QStringList, labels);
     TestGame g;

@@ -35,6 +35,7 @@ private:
 
 void TestRecord::tenRowsBestFirst()
 {
+    // The honour roll shows its ten rows best first, as stored.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmRecord *r = openFromMenu(g);
@@ -57,7 +58,7 @@ void TestRecord::tenRowsBestFirst()
     }
     QCOMPARE(r->cmdAceptar->text(), QStringLiteral("&Aceptar"));
     QCOMPARE(r->cmdAceptar->geometry(), QRect(168, 336, 105, 17));
-    QCOMPARE(r->imgFondo->picture().cacheKey(), m.imlPersonajes().pic(QStringLiteral("fondo")).cacheKey());
+    QCOMPARE(r->imgFondo->picture().cacheKey(), m.context().imlPersonajes().pic(QStringLiteral("fondo")).cacheKey());
     QVERIFY(r->tmrLuz.isActive());
     QCOMPARE(r->tmrLuz.interval(), 10);
     // Showing it again only brings it forward; Aceptar closes it.
@@ -82,6 +83,7 @@ void TestRecord::scoreTexts_data()
 
 void TestRecord::scoreTexts()
 {
+    // Scores show as plain numbers: no sign for positives, a minus for negatives, no decimals.
     QFETCH(QString, setup);
     QFETCH(int, row);
     QFETCH(QString, text);
@@ -114,6 +116,7 @@ void TestRecord::lampPositions_data()
 
 void TestRecord::lampPositions()
 {
+    // The 64 lamps stand on the square path, 24 pixels apart, corners shared.
     QFETCH(int, lamp);
     QFETCH(QPoint, at);
     TestGame g;
@@ -128,6 +131,7 @@ void TestRecord::lampPositions()
 
 void TestRecord::oneLightGoesRound()
 {
+    // One light goes round the ring, one lamp a tick, never two at once.
     TestGame g;
     frmRecord *r = openFromMenu(g);
     QVERIFY(r);
@@ -164,6 +168,7 @@ void TestRecord::oneLightGoesRound()
 // again.
 void TestRecord::openRollKeepsItsRows()
 {
+    // An open roll keeps the rows it read; closed and opened again it reads them afresh.
     TestGame g;
     MDITribulon &m = g.mdi();
     frmJuegoSencillo *b = play::startRevealed(g);

@@ -86,8 +86,11 @@ void Cable::splitWrites(std::uint64_t seed)
     m_random.seed(seed);
 }
 
-void Cable::write(int from, const QByteArray &bytes)
+void Cable::write(int from, const QByteArray &written)
 {
+    const QByteArray bytes = damage ? damage(from, written) : written;
+    if (bytes.isEmpty())
+        return;
     const int to = 1 - from;
     if (m_holding) {
         m_held[to].append(bytes);  // whoever is listening when the line is released gets it

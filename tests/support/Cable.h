@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <functional>
 #include <random>
 
 class Cable {
@@ -52,6 +53,9 @@ public:
     void release();
     // The cable is pulled out: both open ends fail.
     void unplug();
+    // Damage on the line: every write from now on passes through it (side written from,
+    // the bytes) and arrives as it answers; an empty answer is a write lost.
+    std::function<QByteArray(int from, const QByteArray &bytes)> damage;
     // Reads still to come.
     int inFlight() const { return m_inFlight; }
 

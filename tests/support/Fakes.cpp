@@ -20,8 +20,10 @@ MsgResult FakeDialogs::message(const QString &text, MsgIcon icon, MsgButtons but
     const size_t n = messages.size();
     messages.push_back({text, icon, buttons, owner != nullptr, false});
     const QPointer<QWidget> watched(owner);
-    if (whileShown)
-        runWhileShown(whileShown);
+    if (whileShown) {
+        const std::function<void()> work = whileShown;  // it may set another while it runs
+        runWhileShown(work);
+    }
     if (owner && (!watched || !watched->isVisibleTo(watched->window())))
         messages[n].closedWithOwner = true;
     if (answers.empty())
@@ -35,8 +37,10 @@ std::optional<QString> FakeDialogs::input(const QString &prompt, const QString &
 {
     prompts << prompt;
     promptDefaults << defaultText;
-    if (whileShown)
-        runWhileShown(whileShown);
+    if (whileShown) {
+        const std::function<void()> work = whileShown;
+        runWhileShown(work);
+    }
     if (ending)
         return std::nullopt;
     if (inputs.empty())

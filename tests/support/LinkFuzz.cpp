@@ -1,11 +1,15 @@
 #include "support/LinkFuzz.h"
 
+#include "support/VirtualClock.h"
+
 #include "data/GameDatabase.h"
 #include "data/TablasDelJuego.h"
 #include "link/Protocolo.h"
 #include "link/SesionRed.h"
+#include "model/Partida.h"
 #include "platform/Random.h"
 #include "platform/Transport.h"
+#include "platform/Windows1252.h"
 
 #include <random>
 #include <vector>
@@ -119,7 +123,7 @@ bool Fuzzer::one(LinkFuzzResult &r)
     std::vector<Paso> pasos;
     auto bytes = [&](const QString &text, bool quiet = false) {
         Paso p;
-        p.bytes = aBytes(text);
+        p.bytes = windows1252::aBytes(text);
         p.quiet = quiet;
         pasos.push_back(p);
     };
@@ -212,21 +216,29 @@ bool Fuzzer::one(LinkFuzzResult &r)
 
     // This computer's session, driven as its windows drive it.
     FuzzLine line;
-    Jugador player{qint16(1 + below(24)), randomName()};
-    SesionRed sesion(player, *m_tablas, &line, m_random);
+    VirtualClock clock;
+    JugadorLocal player({1 + below(24), randomName()});
+    SesionRed sesion(player, *m_tablas, &line, m_random, clock);
     std::vector<Suceso> got;
     bool prepared = false;
-    QObject::connect(&sesion, &SesionRed::maestro, &sesion, [&] { sesion.Preguntas(); });
-    QObject::connect(&sesion, &SesionRed::preparado, &sesion, [&] { prepared = true; });
-    QObject::connect(&sesion, &SesionRed::seleccion, &sesion, [&](int k) { got.push_back({Suceso::Tipo::Seleccion, k}); });
-    QObject::connect(&sesion, &SesionRed::rivalContesta, &sesion, [&] { got.push_back({Suceso::Tipo::Contes}); });
-    QObject::connect(&sesion, &SesionRed::puntajeRival, &sesion,
-                     [&](float total) { got.push_back({Suceso::Tipo::Puntaje, int(total)}); });
-    QObject::connect(&sesion, &SesionRed::turno, &sesion, [&](int v, bool delRival) {
-        if (delRival)
-            got.push_back({Suceso::Tipo::Turno, v});
+    QObject::connect(&sesion, &SesionRed::preparado, &sesion, [&] {
+        prepared = true;
+        Partida *p = sesion.partida();
+        QObject::connect(p, &Partida::preguntaAbierta, &sesion, [&](int k) { got.push_back({Suceso::Tipo::Seleccion, k}); });
+        QObject::connect(p, &Partida::timbre, &sesion, [&](int jugador) {
+            if (jugador == 1)
+                got.push_back({Suceso::Tipo::Contes});
+        });
+        QObject::connect(p, &Partida::respuesta, &sesion, [&, p](int jugador) {
+            if (jugador == 1)
+                got.push_back({Suceso::Tipo::Puntaje, p->total(1)});
+        });
+        QObject::connect(p, &Partida::preguntaCerrada, &sesion, [&](int jugador, bool correcta) {
+            if (jugador == 1)
+                got.push_back({Suceso::Tipo::Turno, correcta ? 2 : 1});
+        });
+        QObject::connect(p, &Partida::finDelJuego, &sesion, [&] { got.push_back({Suceso::Tipo::Fin}); });
     });
-    QObject::connect(&sesion, &SesionRed::finDelJuego, &sesion, [&] { got.push_back({Suceso::Tipo::Fin}); });
     if (sesion.conectar(QStringLiteral("Comm1")) != SesionRed::Conexion::Saludo || !line.last)
         return (r.failure = QStringLiteral("the session did not open its line")), false;
     FuzzEnd &end = *line.last;
@@ -252,11 +264,16 @@ bool Fuzzer::one(LinkFuzzResult &r)
         if (p.tipo != Paso::Tipo::Bytes) {
             flush();
             reveal();
+            Partida *partida = sesion.partida();
             if (p.tipo == Paso::Tipo::Elegir) {
-                sesion.elegir(p.k);
-            } else if (sesion.contes()) {
-                sesion.contestar(p.right);
-                sesion.terminarTurno(p.right);
+                player.elegir(p.k);
+            } else if (partida) {
+                player.pulsar();
+                if (partida->abierta() && partida->abierta()->timbre == 0) {
+                    const int correcta = partida->abierta()->ranuraCorrecta;
+                    player.contestar(p.right ? correcta : (correcta + 1 + below(3)) % 4);
+                    player.terminar();
+                }
             }
             continue;
         }
@@ -264,15 +281,12 @@ bool Fuzzer::one(LinkFuzzResult &r)
         if (!p.quiet && !noisy && below(3) != 0 && i + 1 < pasos.size())
             continue;
         flush();
-        if (p.quiet || noisy) {
-            if (sesion.tmrSilencio.isActive())
-                sesion.tmrSilencio_Timer();  // the line has been quiet
-        }
+        if (p.quiet || noisy)
+            clock.advance(SesionRed::kSilencioMs);  // the line has been quiet
     }
     flush();
     reveal();
-    if (sesion.tmrSilencio.isActive())
-        sesion.tmrSilencio_Timer();
+    clock.advance(SesionRed::kSilencioMs);
     ++r.inputs;
     if (noisy)
         return true;
@@ -281,22 +295,22 @@ bool Fuzzer::one(LinkFuzzResult &r)
         r.failure = QStringLiteral("%1 (%2 side)").arg(what, master ? QStringLiteral("master") : QStringLiteral("joining"));
         return false;
     };
-    if (sesion.cerrada())
+    if (sesion.cerrada() || sesion.fallida())
         return fail(QStringLiteral("a well-formed stream ended the game"));
-    if (sesion.bolMaster() != master)
+    if (sesion.esMaestro() != master)
         return fail(QStringLiteral("the role came out wrong"));
     if (!master) {
         for (int c = 0; c < 6; ++c)
-            if (sesion.categoriaEn(c) != cats[size_t(c)])
+            if (sesion.tablero().categorias[size_t(c)].clave != cats[size_t(c)])
                 return fail(QStringLiteral("category %1 read wrong").arg(c));
         for (int k = 0; k < 30; ++k)
-            if (sesion.preguntaEn(k) != pregs[size_t(k)])
+            if (sesion.tablero().preguntas[size_t(k)].clave != pregs[size_t(k)])
                 return fail(QStringLiteral("question %1 read wrong").arg(k));
     }
-    if (sesion.intMono2() != personaje)
-        return fail(QStringLiteral("character %1 read as %2").arg(personaje).arg(sesion.intMono2()));
-    if (sesion.nombreRival() != name)
-        return fail(QStringLiteral("name %1 read as %2").arg(name, sesion.nombreRival()));
+    if (sesion.perfil().personaje != personaje)
+        return fail(QStringLiteral("character %1 read as %2").arg(personaje).arg(sesion.perfil().personaje));
+    if (sesion.perfil().nombre != name)
+        return fail(QStringLiteral("name %1 read as %2").arg(name, sesion.perfil().nombre));
     if (got != expected)
         return fail(QStringLiteral("%1 game events reported, %2 expected").arg(got.size()).arg(expected.size()));
     r.messages += got.size();
@@ -321,7 +335,7 @@ LinkFuzzResult fuzzLink(const QString &database, std::uint64_t seed, std::uint64
         QByteArray six(6, 0);
         for (char &c : six)
             c = char(rnd() % 256);
-        const Mensaje m = interpretar(deBytes(six));
+        const Mensaje m = interpretar(windows1252::deBytes(six));
         if (m.tipo == Mensaje::Tipo::Seleccion && (m.valor < 0 || m.valor > 999999))
             return (r.failure = QStringLiteral("a selection out of range")), r;
     }

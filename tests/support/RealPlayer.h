@@ -2,6 +2,7 @@
 // The real program on a virtual screen, driven as a player would drive it: the mouse on the
 // menu and the windows at their places, keys, and pixels of the screen that tell which
 // window is up. For a 1280 x 800 screen with the main window maximized (no window manager).
+#include "support/NoSessionBus.h"
 #include "support/VirtualScreen.h"
 
 #include <QDir>
@@ -65,8 +66,11 @@ inline bool near(const QColor &c, int r, int g, int b)
 class RealPlayer {
 public:
     // `folder` holds a copy of the run-time folder (copyRuntime); `env` adds to the
-    // environment (TRIBULON_COMM1, TRIBULON_RED_…).
-    RealPlayer(const VirtualScreen &screen, const QString &folder, const QMap<QString, QString> &env = {})
+    // environment (TRIBULON_COMM1, TRIBULON_RED_…) and takes a variable away with an empty
+    // value; `wrapper`, when given, is a program and its arguments that runs the game
+    // (strace).
+    RealPlayer(const VirtualScreen &screen, const QString &folder, const QMap<QString, QString> &env = {},
+               const QStringList &wrapper = {})
         : m_screen(screen)
     {
         QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
@@ -75,8 +79,13 @@ public:
         all.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
         all.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/cache"));
         all.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
-        for (auto it = env.begin(); it != env.end(); ++it)
-            all.insert(it.key(), it.value());
+        withoutSessionBus(all);
+        for (auto it = env.begin(); it != env.end(); ++it) {
+            if (it.value().isEmpty())
+                all.remove(it.key());
+            else
+                all.insert(it.key(), it.value());
+        }
         // In a sanitizer build: the X keyboard library hands strndup() strings that are not
         // ended by a NUL, which strndup allows and the strict string check does not.
         QString asan = all.value(QStringLiteral("ASAN_OPTIONS"));
@@ -84,7 +93,8 @@ public:
             all.insert(QStringLiteral("ASAN_OPTIONS"), asan.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0")));
         game.setProcessEnvironment(all);
         game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        game.start(folder + QStringLiteral("/tribulon"), {});
+        const QStringList command = wrapper + QStringList{folder + QStringLiteral("/tribulon")};
+        game.start(command.first(), command.mid(1));
     }
     ~RealPlayer()
     {

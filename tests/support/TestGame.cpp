@@ -7,31 +7,9 @@
 #include <QFile>
 #include <QtTest>
 
-QString builtDatabase()
-{
-    return QStringLiteral(TRIBULON_RUNTIME_DIR "/Tablas/Juego.db");
-}
-
-jet::ReaderProgram mdbReader()
-{
-    return {QStringLiteral(TRIBULON_RUNTIME_DIR "/tribulon-mdb"), {}};
-}
-
-bool linkMdbReader(const QString &programFolder)
-{
-    return QFile::link(mdbReader().program, QDir(programFolder).filePath(QStringLiteral("tribulon-mdb")));
-}
-
-void copyBuiltDatabase(const QString &path)
-{
-    QFile::remove(path);
-    if (!QFile::copy(builtDatabase(), path))
-        qFatal("cannot copy the game database to %s", qPrintable(path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-TestGame::TestGame(std::uint64_t seed, const QString &database, Transports *transports)
+TestGame::TestGame(std::uint64_t seed, const QString &database, Transports *transports, VirtualClock *clock, Tiempo tiempo)
     : random(seed)
+    , m_clock(tiempo == Tiempo::Real ? nullptr : clock ? clock : &m_ownClock)
 {
     fonts::install();
     QDir(m_dir.path()).mkpath(QStringLiteral("Tablas"));
@@ -41,7 +19,7 @@ TestGame::TestGame(std::uint64_t seed, const QString &database, Transports *tran
     else
         QFile::copy(database, db);
     m_platform = std::make_unique<Platform>(
-        Platform{dialogs, sound, random, m_dir.path(), [this](int s) { quitStatus = s; }, transports});
+        Platform{dialogs, sound, random, m_dir.path(), [this](int s) { quitStatus = s; }, transports, m_clock});
     auto gdb = std::make_unique<GameDatabase>();
     QString error;
     if (!gdb->open(db, &error))

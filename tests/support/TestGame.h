@@ -1,9 +1,11 @@
 #pragma once
 // One complete game for a test: a temporary copy of the real game database and Musica
-// folder, fake dialogs and sound, a fixed random seed, and the main window.
+// folder, fake dialogs and sound, a fixed random seed, a clock the test moves on by hand,
+// and the main window.
+#include "support/BuiltGame.h"
 #include "support/Fakes.h"
+#include "support/VirtualClock.h"
 
-#include "data/JetImport.h"
 #include "platform/Platform.h"
 #include "shell/MDITribulon.h"
 
@@ -14,14 +16,19 @@
 class TestGame {
 public:
     // `database` replaces the built game database when given; `transports` gives the game its
-    // ways to join another game (none when null).
-    explicit TestGame(std::uint64_t seed = 12345, const QString &database = QString(), Transports *transports = nullptr);
+    // ways to join another game (none when null); `clock` is the clock of its rules (its own
+    // virtual clock when null; Qt's timers for a game that plays in real time).
+    enum class Tiempo { Virtual, Real };
+    explicit TestGame(std::uint64_t seed = 12345, const QString &database = QString(), Transports *transports = nullptr,
+                      VirtualClock *clock = nullptr, Tiempo tiempo = Tiempo::Virtual);
     ~TestGame();
 
     MDITribulon &mdi() { return *m_mdi; }
     FakeDialogs dialogs;
     FakeSound sound;
     Random random;
+    // The clock of the game's rules (null when it plays in real time).
+    VirtualClock *clock() const { return m_clock; }
     std::optional<int> quitStatus;
 
     QString folder() const { return m_dir.path(); }
@@ -33,16 +40,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    VirtualClock m_ownClock;
+    VirtualClock *m_clock = nullptr;
     std::unique_ptr<Platform> m_platform;
     std::unique_ptr<MDITribulon> m_mdi;
 };
-
-// The game's reader of Access files, as built beside the game.
-jet::ReaderProgram mdbReader();
-// Puts the reader into a program folder made by a test, as it stands beside the game.
-bool linkMdbReader(const QString &programFolder);
-
-// The built game database and run-time folder.
-QString builtDatabase();
-// Copies the built database to `path`.
-void copyBuiltDatabase(const QString &path);

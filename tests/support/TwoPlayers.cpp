@@ -2,6 +2,7 @@
 
 #include "support/Cable.h"
 
+#include "data/TablasDelJuego.h"
 #include "game/ScoreText.h"
 #include "setup/frmPersonajes.h"
 
@@ -11,22 +12,27 @@
 TwoPlayers::TwoPlayers(Cable &cable, std::uint64_t seed0, std::uint64_t seed1)
     : m_cable(&cable)
 {
-    m_games[0] = std::make_unique<TestGame>(seed0, QString(), &cable.side(0));
-    m_games[1] = std::make_unique<TestGame>(seed1, QString(), &cable.side(1));
+    m_games[0] = std::make_unique<TestGame>(seed0, QString(), &cable.side(0), &m_clock);
+    m_games[1] = std::make_unique<TestGame>(seed1, QString(), &cable.side(1), &m_clock);
 }
 
 TwoPlayers::TwoPlayers(Transports &side0, Transports &side1, std::uint64_t seed0, std::uint64_t seed1, int port)
     : m_port(port)
 {
-    m_games[0] = std::make_unique<TestGame>(seed0, QString(), &side0);
-    m_games[1] = std::make_unique<TestGame>(seed1, QString(), &side1);
+    m_games[0] = std::make_unique<TestGame>(seed0, QString(), &side0, nullptr, TestGame::Tiempo::Real);
+    m_games[1] = std::make_unique<TestGame>(seed1, QString(), &side1, nullptr, TestGame::Tiempo::Real);
 }
 
-frmRespuesta *TwoPlayers::answerWindow(int i)
+SesionRed *TwoPlayers::sesion(int i)
 {
-    if (auto *r = mdi(i).find<frmCorreRed>())
-        return r;
-    return mdi(i).find<frmIncoRed>();
+    ControladorRed *c = mdi(i).juegoEnRed();
+    return c ? &c->sesion() : nullptr;
+}
+
+Partida *TwoPlayers::partida(int i)
+{
+    SesionRed *s = sesion(i);
+    return s ? s->partida() : nullptr;
 }
 
 bool TwoPlayers::settle(const std::function<bool()> &done)
@@ -40,19 +46,28 @@ bool TwoPlayers::settle(const std::function<bool()> &done)
             QCoreApplication::sendPostedEvents();
         if (m_cable->inFlight() > 0)
             continue;
-        // Nothing more on the line: a name that was arriving is complete.
-        bool quietEnded = false;
-        for (int i = 0; i < 2; ++i) {
-            SesionRed *s = sesion(i);
-            if (s && s->tmrSilencio.isActive()) {
-                s->tmrSilencio_Timer();
-                quietEnded = true;
-            }
-        }
-        if (!quietEnded)
+        // Nothing more on the line: the quiet moment after it (a name is complete).
+        const auto next = m_clock.next();
+        if (!next || *next > m_clock.now() + SesionRed::kSilencioMs)
             break;
+        m_clock.advance(SesionRed::kSilencioMs);
     }
     return done ? done() : true;
+}
+
+void TwoPlayers::pass(int ms)
+{
+    if (realTime()) {
+        QTest::qWait(ms);
+        return;
+    }
+    const qint64 until = m_clock.now() + ms;
+    while (m_clock.now() < until) {
+        settle();
+        const auto next = m_clock.next();
+        m_clock.advance(next && *next < until ? std::max<qint64>(*next - m_clock.now(), 0) : until - m_clock.now());
+    }
+    settle();
 }
 
 bool TwoPlayers::openConnection(int i, int character, const QString &name)
@@ -90,12 +105,8 @@ bool TwoPlayers::completeSetUp()
     };
     if (realTime())
         return settle(bothInGame);
-    for (int step = 0; step < 10 && !bothInGame(); ++step) {
-        for (int i = 0; i < 2; ++i)
-            if (SesionRed *s = sesion(i); s && s->tmrEnvio.isActive())
-                s->tmrEnvio_Timer();
-        settle();
-    }
+    for (int step = 0; step < 10 && !bothInGame(); ++step)
+        pass(SesionRed::kEnvioMs);
     return bothInGame();
 }
 
@@ -125,7 +136,7 @@ bool TwoPlayers::setUp(int first)
     if (realTime())
         QTest::qWait(250);
     pickPort(1 - first, m_port);
-    return settle([this, first] { return sesion(first) && sesion(first)->bolMaster(); }) && completeSetUp();
+    return settle([this, first] { return sesion(first) && sesion(first)->esMaestro(); }) && completeSetUp();
 }
 
 bool TwoPlayers::connect(int first)
@@ -158,10 +169,11 @@ bool TwoPlayers::buzz(int i)
 int TwoPlayers::slotFor(int i, bool right)
 {
     frmPreguntaRed *q = question(i);
-    frmJuegoRed *b = board(i);
-    if (!q || !b)
+    Partida *p = partida(i);
+    if (!q || !p || !p->abierta())
         return -1;
-    const auto t = mdi(i).tablas().pregunta(sesion(i)->intPregSelecRed());
+    const auto clave = p->tablero().preguntas[size_t(p->abierta()->boton)].clave;
+    const auto t = clave ? mdi(i).tablas().pregunta(*clave) : std::nullopt;
     if (!t)
         return -1;
     const QString text = t->respuestas[right ? 0 : 2];
@@ -176,8 +188,11 @@ bool TwoPlayers::answer(int i, bool right)
     const int slot = slotFor(i, right);
     if (slot < 0)
         return false;
+    // The answer buttons are enabled once "Gano la contestación" has been dismissed.
+    if (!settle([this, i, slot] { return question(i) && question(i)->cmdRes[size_t(slot)]->isEnabled(); }))
+        return false;
     question(i)->cmdRes[size_t(slot)]->click();
-    const float total = sesion(i)->sngPuntaje1();
+    const int total = partida(i)->total(0);
     return settle([this, i, total] {
         return board(i)->lblPunt->text() == puntos::propio(total) && board(1 - i)
             && board(1 - i)->lblPunt2->text() == puntos::rival(total);
@@ -206,7 +221,7 @@ bool TwoPlayers::play(int chooser, int k, int winner, bool right)
 int TwoPlayers::chooser()
 {
     for (int i = 0; i < 2; ++i)
-        if (sesion(i) && sesion(i)->intTurno() == 1 && sesion(i)->intTurno2() == 1)
+        if (Partida *p = partida(i); p && p->fase() == Partida::Fase::Eligiendo && p->quienElige() == 0)
             return i;
     return -1;
 }
@@ -214,7 +229,7 @@ int TwoPlayers::chooser()
 int TwoPlayers::firstUnplayed(int i)
 {
     int k = 0;
-    while (k < 30 && sesion(i)->jugada(k))
+    while (k < 30 && partida(i)->jugada(k))
         ++k;
     return k;
 }
@@ -232,11 +247,29 @@ QString TwoPlayers::playWholeGame(int totals[2])
         if (!play(c, k, winner, right))
             return QStringLiteral("question %1 (button %2) did not play through").arg(n).arg(k);
         totals[winner] += (right ? 1 : -1) * 100 * (k % 5 + 1);
-        if (sesion(1 - winner)->sngPuntaje2() != float(totals[winner]))
+        if (partida(1 - winner)->total(1) != totals[winner])
             return QStringLiteral("question %1: the other side shows %2, not %3")
-                .arg(n).arg(sesion(1 - winner)->sngPuntaje2()).arg(totals[winner]);
+                .arg(n).arg(partida(1 - winner)->total(1)).arg(totals[winner]);
     }
     if (!settle([this] { return finalWindow(0) && finalWindow(1); }))
         return QStringLiteral("no final window on both sides");
+    if (finalWindow(0)->lblPuntaje->text() != finalWindow(1)->lblPuntaje->text())
+        return QStringLiteral("the final windows differ: %1, %2")
+            .arg(finalWindow(0)->lblPuntaje->text(), finalWindow(1)->lblPuntaje->text());
+    for (int i = 0; i < 2; ++i)
+        if (partida(i)->total(0) != totals[i])
+            return QStringLiteral("game %1 ends with %2, not %3").arg(i).arg(partida(i)->total(0)).arg(totals[i]);
+    return {};
+}
+
+QString TwoPlayers::sameGameOnBoth(int first)
+{
+    if (!sesion(first)->esMaestro() || sesion(1 - first)->esMaestro())
+        return QStringLiteral("game %1 does not lead alone").arg(first);
+    for (int k = 0; k < 30; ++k)
+        if (partida(1)->tablero().preguntas[size_t(k)].clave != partida(0)->tablero().preguntas[size_t(k)].clave)
+            return QStringLiteral("button %1 holds different questions").arg(k);
+    if (board(0)->txtNombre[1]->text() != QStringLiteral("Bruno") || board(1)->txtNombre[1]->text() != QStringLiteral("Ana_____"))
+        return QStringLiteral("the names did not cross: %1, %2").arg(board(0)->txtNombre[1]->text(), board(1)->txtNombre[1]->text());
     return {};
 }

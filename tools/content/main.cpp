@@ -49,7 +49,7 @@ bool checkSources(const QString &folder, content::Sources *out)
     const bool readable = problems.isEmpty();
     if (readable) {
         problems << gamedb::checkRules(out->data) << content::quality(out->data) << content::checkFuentes(*out);
-        report(content::warnings(out->data));  // printed, but they do not stop a build
+        report(content::warnings(out->data) + content::fuentesNoAceptadas(*out));  // printed, but they do not stop a build
     }
     report(problems);
     if (readable) {

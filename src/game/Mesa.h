@@ -1,0 +1,26 @@
+#pragma once
+// What a mode's controller works with: the windows' context, the message boxes, the main
+// window's status bar, the rows of the game database, the random generator, the clock of
+// the rules, the ways to join another computer and the end of the program. The main window
+// hands it over when a game begins.
+#include <functional>
+
+class Clock;
+class Dialogs;
+class GameContext;
+class Random;
+class StatusPanels;
+class TablasDelJuego;
+class Transports;
+
+struct Mesa {
+    GameContext &ctx;
+    Dialogs &dialogs;
+    StatusPanels &panels;
+    TablasDelJuego &tablas;
+    Random &random;
+    Clock &clock;
+    Transports *transports = nullptr;
+    // Ends the program at once with the given status.
+    std::function<void(int)> quit;
+};

@@ -1,0 +1,150 @@
+#pragma once
+// A match: the rules of a game, whatever its players and windows. The board and the
+// questions played; who chooses the next one; the open question with its answers shuffled
+// once, its clock and who has the right to answer it; each player's total in whole
+// dollars; the end after the thirtieth question, the winner and, in the single-player
+// game, the entry in the honour roll. No widget: the mode's controller shows what it
+// signals, and its players' moves (see Jugador) are carried out here or refused.
+//
+// One question: the chooser elige a button; its question opens. The player who may
+// answer (the chooser, or the first to press the buzzer) contesta; a right answer adds the
+// question's value, a wrong one takes it off, and so does the clock running out. When that
+// player is listo the question closes: a right answer keeps the choice, a wrong one passes
+// it to the other player (alone, the player chooses again).
+//
+// Configurations: the single-player game (one player, five seconds to answer, the honour
+// roll) and the two-player game on two computers (this computer's player is player 0, the
+// other computer's player 1; no clock; the first to press answers; presses that crossed on
+// the line go to the player of the computer that leads).
+#include "model/Jugador.h"
+#include "model/Tablero.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Clock;
+class Random;
+class TablasDelJuego;
+class Timer;
+
+class Partida : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kPreguntas = 30;
+    // A question's clock ticks every 50 ms.
+    static constexpr int kTickMs = 50;
+    static constexpr int kTicksPorSegundo = 1000 / kTickMs;
+
+    struct Reglas {
+        enum class Contesta { QuienElige, PrimeroEnElTimbre };
+        int jugadores = 1;
+        // The time to answer a question, in ticks of its clock (0: no clock). The time is
+        // up at the tick after the last one.
+        int ticksParaContestar = 0;
+        Contesta contesta = Contesta::QuienElige;
+        // A press by this player takes the buzzer from another who has it and has not
+        // answered yet (two presses that crossed on the line); -1: nobody's does.
+        int ganaElEmpate = -1;
+        // The winner on equal totals.
+        int alEmpatar = 0;
+        // The final total goes to the honour roll.
+        bool cuadroDeHonor = false;
+
+        // One player, `segundos` to answer each question, the honour roll.
+        static Reglas unJugador(int segundos = 5);
+        // Player 0 at this computer, player 1 at the other one; `esteDirige` when this
+        // computer leads the game. On equal totals the other computer's player wins.
+        static Reglas dosEquipos(bool esteDirige);
+    };
+
+    enum class Fase { Preparada, Eligiendo, Pregunta, Contestada, Terminada, Interrumpida };
+
+    struct PreguntaAbierta {
+        int boton = 0;  // 0 to 29
+        int valor = 0;
+        int eligio = 0;
+        QString pregunta;
+        std::array<QString, 4> respuestas;  // in the slots this computer shows them in
+        int ranuraCorrecta = 0;
+        int timbre = -1;  // the player with the right to answer; -1 while nobody has it
+        int ticks = 0;    // of its clock, since it opened
+        std::optional<bool> correcta;  // once answered (the time running out: false)
+        bool sinTiempo = false;
+    };
+
+    enum class Entrada { NoSeIntento, Entro, NoEntro, Fallo };
+
+    // The players sit in the order of `sentados`; `tablas` is asked for the honour roll.
+    Partida(Reglas reglas, Tablero tablero, std::vector<Jugador *> sentados, Random &random, Clock &clock,
+            TablasDelJuego *tablas = nullptr, QObject *parent = nullptr);
+    ~Partida() override;
+
+    const Reglas &reglas() const { return m_reglas; }
+    const Tablero &tablero() const { return m_tablero; }
+    int jugadores() const { return int(m_jugadores.size()); }
+    Perfil perfil(int jugador) const;
+    int total(int jugador) const { return m_totales[size_t(jugador)]; }
+    Fase fase() const { return m_fase; }
+    bool jugada(int k) const { return m_jugadas[size_t(k)]; }
+    int jugadas() const;
+    // Who chooses the next question (while choosing: who may).
+    int quienElige() const { return m_quienElige; }
+    const std::optional<PreguntaAbierta> &abierta() const { return m_abierta; }
+    // The player the final window shows.
+    int ganador() const;
+    // What became of the final total and the honour roll; `errorDelCuadro` holds the
+    // database's words when it failed.
+    Entrada entradaAlCuadro() const { return m_entrada; }
+    const QString &errorDelCuadro() const { return m_errorDelCuadro; }
+
+    // The board is on the screen: `jugador` chooses first.
+    void empezar(int jugador);
+    // The moves. Each returns whether the rules allowed it; a refused move changes nothing.
+    bool elegir(int jugador, int k);
+    bool pulsar(int jugador);
+    bool contestar(int jugador, int ranura);
+    bool anotarRespuesta(int jugador, bool correcta);
+    bool terminar(int jugador);
+    // The game cannot go on (the line to the other computer failed): every move is refused.
+    void interrumpir();
+
+    // One tick of the open question's clock (its timer calls it every 50 ms).
+    void tick();
+
+signals:
+    void preguntaAbierta(int k);
+    // The open question's clock: `ticks` of ticksParaContestar have passed.
+    void reloj(int ticks);
+    // `jugador` has the right to answer (again, when it pressed again).
+    void timbre(int jugador);
+    // `jugador` answered; its total has changed.
+    void respuesta(int jugador, bool correcta);
+    // The time ran out: it costs `jugador` the question's value, as a wrong answer does.
+    void tiempoAgotado(int jugador);
+    // The question `jugador` answered is over; after a right answer that player chooses.
+    void preguntaCerrada(int jugador, bool correcta);
+    // All thirty questions have been played (the honour roll has been written).
+    void finDelJuego();
+
+private:
+    bool responder(int jugador, bool correcta);
+    void entrarAlCuadro();
+
+    Reglas m_reglas;
+    Tablero m_tablero;
+    std::vector<Jugador *> m_jugadores;
+    Random &m_random;
+    TablasDelJuego *m_tablas;
+    std::unique_ptr<Timer> m_reloj;
+    std::vector<int> m_totales;
+    std::array<bool, kPreguntas> m_jugadas{};
+    Fase m_fase = Fase::Preparada;
+    int m_quienElige = 0;
+    std::optional<PreguntaAbierta> m_abierta;
+    Entrada m_entrada = Entrada::NoSeIntento;
+    QString m_errorDelCuadro;
+};

@@ -1,5 +1,7 @@
 #include "platform/Windows1252.h"
 
+#include <QList>
+
 #include <array>
 
 namespace windows1252 {

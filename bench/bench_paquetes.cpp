@@ -11,6 +11,7 @@
 
 #include "data/GameDatabase.h"
 #include "data/Paquetes.h"
+#include "model/Tablero.h"
 #include "platform/Random.h"
 
 #include <QElapsedTimer>
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <set>
 
 namespace {
 
@@ -52,9 +52,9 @@ qint64 cpuNs()
 }
 
 // Processor and wall time of one run of some work.
-class Clock {
+class Medicion {
 public:
-    Clock() : m_cpu(cpuNs()) { m_wall.start(); }
+    Medicion() : m_cpu(cpuNs()) { m_wall.start(); }
     qint64 cpu() const { return cpuNs() - m_cpu; }
     qint64 wall() const { return m_wall.nsecsElapsed(); }
 
@@ -65,7 +65,7 @@ private:
 
 struct Figures {
     std::vector<qint64> cpu, wall;
-    void add(const Clock &c)
+    void add(const Medicion &c)
     {
         cpu.push_back(c.cpu());
         wall.push_back(c.wall());
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     packs::write(one, pack(0));
     Figures open;
     for (int i = 0; i < 5; ++i) {
-        const Clock t;
+        const Medicion t;
         const paquete::Lectura l = paquete::leer(one);
         open.add(t);
         if (l.preguntasJugables() != paquete::kMaxFilas) {
@@ -122,7 +122,7 @@ int main(int argc, char **argv)
     Paquetes paquetes(db, QString());
     for (int n = 1; n <= kPaquetes; ++n)
         packs::write(QDir(paquetes.carpeta()).filePath(QStringLiteral("Paquete %1.csv").arg(n)), pack(n));
-    const Clock first;
+    const Medicion first;
     const Paquetes::Categorias all = paquetes.categoriasEnJuego();
     const qint64 firstNs = first.cpu();
     size_t questions = 0;
@@ -147,25 +147,20 @@ int main(int argc, char **argv)
             }
         q.exec(QStringLiteral("COMMIT"));
     }
-    const Clock history;
+    const Medicion history;
     const int asked = int(paquetes.hechas().size());
     std::printf("reading the history of %d questions asked: %.0f ms (wall %.0f ms), once a game\n", asked, ms(history.cpu()),
                 ms(history.wall()));
 
-    // Boards: the categories in play, six drawn, their pools ordered, five of each taken.
+    // Boards as the single-player game draws them (sortearTablero): the categories in play,
+    // six of different names drawn, their pools ordered, five of each taken.
     Figures board;
     for (int b = 0; b < boards; ++b) {
-        const Clock t;
-        const Paquetes::Categorias cats = paquetes.categoriasEnJuego();
-        std::set<int> drawn;
-        while (drawn.size() < 6)
-            drawn.insert(rnd.draw(int(cats.size())) - 1);
-        int taken = 0;
-        for (int c : drawn) {
-            const std::vector<int> order = ordenParaElSorteo(cats[size_t(c)]->preguntas, paquetes.hechas(), rnd);
-            taken += int(std::min<size_t>(5, order.size()));
-        }
+        const Medicion t;
+        const Tablero tablero = sortearTablero(paquetes.categoriasParaElTablero(), paquetes.hechas(), rnd);
         board.add(t);
+        const int taken = int(std::count_if(tablero.preguntas.begin(), tablero.preguntas.end(),
+                                            [](const PreguntaDelTablero &p) { return !p.pregunta.isEmpty(); }));
         if (taken != 30) {
             std::printf("a board of %d questions\n", taken);
             return 1;

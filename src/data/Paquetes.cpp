@@ -1,5 +1,6 @@
 #include "data/Paquetes.h"
 
+#include "data/ContentSources.h"
 #include "data/GameDatabase.h"
 #include "data/GameRules.h"
 #include "platform/Random.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -236,20 +238,30 @@ bool Paquetes::ponerEnJuego(const QString &clave, bool enJuego, QString *error)
                     error);
 }
 
-Paquetes::Categorias Paquetes::categoriasEnJuego()
+Paquetes::ParaElTablero Paquetes::categoriasParaElTablero()
 {
-    Categorias out;
+    ParaElTablero out;
     bool conDelJuego = false;
+    QSet<QString> nombres;
     for (const ConjuntoDePreguntas &s : conjuntos()) {
         if (!s.enJuego)
             continue;
         const Categorias &de = s.origen == ConjuntoDePreguntas::Origen::Juego ? delJuego() : categoriasDe(s);
-        out.insert(out.end(), de.begin(), de.end());
+        out.enJuego.insert(out.enJuego.end(), de.begin(), de.end());
+        for (const auto &c : de)
+            nombres.insert(content::plainText(c->nombre));
         conDelJuego = conDelJuego || s.origen == ConjuntoDePreguntas::Origen::Juego;
     }
-    if (int(out.size()) < kCategoriasDelTablero && !conDelJuego)
-        out.insert(out.begin(), delJuego().begin(), delJuego().end());
+    if (nombres.size() < kCategoriasDelTablero && !conDelJuego)
+        out.relleno = delJuego();
     return out;
+}
+
+Paquetes::Categorias Paquetes::categoriasEnJuego()
+{
+    ParaElTablero t = categoriasParaElTablero();
+    t.relleno.insert(t.relleno.end(), t.enJuego.begin(), t.enJuego.end());
+    return t.relleno;
 }
 
 const QHash<QString, qint64> &Paquetes::hechas()

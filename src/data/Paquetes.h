@@ -95,6 +95,14 @@ public:
     // Shared, not copied: a pack's categories are made once for as long as its file stays
     // as it was read.
     using Categorias = std::vector<std::shared_ptr<const CategoriaEnJuego>>;
+    struct ParaElTablero {
+        Categorias enJuego;  // the categories of the sets in play
+        // When those give fewer than six different names (compared as content::plainText),
+        // the game's own, to fill the rest of the board; empty otherwise.
+        Categorias relleno;
+    };
+    ParaElTablero categoriasParaElTablero();
+    // Both in one list, the filling first.
     Categorias categoriasEnJuego();
 
     // When each question was last asked (milliseconds since 1970), by PreguntaEnJuego::clave.

@@ -1,13 +1,15 @@
 #pragma once
 // What a mode's controller works with: the windows' context, the message boxes, the main
-// window's status bar, the rows of the game database, the random generator, the clock of
-// the rules, the ways to join another computer and the end of the program. The main window
-// hands it over when a game begins.
+// window's status bar, the rows of the game database, the question sets in play with the
+// history of the questions asked, the random generator, the clock of the rules, the ways
+// to join another computer and the end of the program. The main window hands it over when
+// a game begins.
 #include <functional>
 
 class Clock;
 class Dialogs;
 class GameContext;
+class Paquetes;
 class Random;
 class StatusPanels;
 class TablasDelJuego;
@@ -23,4 +25,7 @@ struct Mesa {
     Transports *transports = nullptr;
     // Ends the program at once with the given status.
     std::function<void(int)> quit;
+    // The single-player board draws from the sets in play and records each question it
+    // shows; without them (null), it draws the game's own questions and records nothing.
+    Paquetes *paquetes = nullptr;
 };

@@ -274,7 +274,7 @@ void SesionRed::unidadDePreparacion(const QString &r)
             const auto textos = m_tablas.pregunta(p.valor);
             if (!conocida(textos.has_value(), QStringLiteral("la pregunta"), p.valor))
                 return;
-            m_tablero.preguntas[size_t(p.indice)] = {p.valor, textos->pregunta, textos->respuestas};
+            m_tablero.preguntas[size_t(p.indice)] = {p.valor, textos->pregunta, textos->respuestas, QString()};
             break;
         }
         case T::EmpezarEnvio:

@@ -1,5 +1,6 @@
 #include "single/ControladorSencillo.h"
 
+#include "data/Paquetes.h"
 #include "data/TablasDelJuego.h"
 #include "game/GameContext.h"
 #include "game/ScoreText.h"
@@ -10,6 +11,8 @@
 #include "single/frmJuegoSencillo.h"
 #include "single/frmPregunta.h"
 
+#include <QDateTime>
+
 #include <cstdio>
 
 ControladorSencillo::ControladorSencillo(const Mesa &mesa, const Perfil &perfil, QObject *parent)
@@ -17,8 +20,10 @@ ControladorSencillo::ControladorSencillo(const Mesa &mesa, const Perfil &perfil,
     , m_mesa(mesa)
     , m_jugador(perfil)
 {
-    m_partida = std::make_unique<Partida>(Partida::Reglas::unJugador(), sortearTablero(m_mesa.tablas, m_mesa.random),
-                                          std::vector<Jugador *>{&m_jugador}, m_mesa.random, m_mesa.clock, &m_mesa.tablas);
+    Tablero tablero = m_mesa.paquetes ? sortearTablero(m_mesa.paquetes->categoriasParaElTablero(), m_mesa.paquetes->hechas(), m_mesa.random)
+                                      : sortearTablero(m_mesa.tablas, m_mesa.random);
+    m_partida = std::make_unique<Partida>(Partida::Reglas::unJugador(), std::move(tablero), std::vector<Jugador *>{&m_jugador},
+                                          m_mesa.random, m_mesa.clock, &m_mesa.tablas);
     Partida *p = m_partida.get();
     connect(p, &Partida::preguntaAbierta, this, &ControladorSencillo::abrirPregunta);
     connect(p, &Partida::reloj, this, [this](int ticks) {
@@ -66,12 +71,26 @@ void ControladorSencillo::abandonar()
 void ControladorSencillo::abrirPregunta(int k)
 {
     const Partida::PreguntaAbierta &a = *m_partida->abierta();
+    anotarHecha(k);
     m_tablero->setWindowEnabled(false);
     m_pregunta = m_mesa.ctx.show<frmPregunta>();
     m_pregunta->mostrarPregunta(a.pregunta, a.respuestas);
     m_pregunta->avance(0, m_partida->reglas().ticksParaContestar);
     connect(m_pregunta, &QuestionWindow::respuestaElegida, &m_jugador, &JugadorLocal::contestar);
     m_tablero->vaciarPregunta(k);
+}
+
+void ControladorSencillo::anotarHecha(int k)
+{
+    const PreguntaDelTablero &q = m_partida->tablero().preguntas[size_t(k)];
+    if (!m_mesa.paquetes || q.enHistorial.isEmpty())
+        return;
+    // The history only orders later boards: a game goes on without it.
+    QString error;
+    if (!m_mesa.paquetes->anotarHecha(enJuego(q), QDateTime::currentMSecsSinceEpoch(), &error)) {
+        std::fprintf(stderr, "Tribulon: no se pudo anotar la pregunta hecha: %s\n", qPrintable(error));
+        std::fflush(stderr);
+    }
 }
 
 void ControladorSencillo::mostrarRespuesta(int, bool correcta)

@@ -5,9 +5,11 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Clock;
 class Dialogs;
+class FileChooser;
 class SoundSystem;
 class Transports;
 
@@ -22,4 +24,9 @@ struct Platform {
     Transports *transports = nullptr;
     // The clock of the games' rules and of the line; Qt's own timers when null.
     Clock *clock = nullptr;
+    // The file dialogs of the questions window; the platform's own when null.
+    FileChooser *archivos = nullptr;
+    // The folder of the packs offered to every player of the computer; when none is given,
+    // Paquetes::kCarpetaDelEquipo (an empty text: no such folder).
+    std::optional<QString> paquetesDelEquipo;
 };

@@ -163,19 +163,13 @@ void frmPaquetes::mostrarProblemas(const QString &nombre, const paquete::Lectura
     txtProblemas->setPlainText(lineas.join(QLatin1Char('\n')));
 }
 
-QString frmPaquetes::notaDeCategorias() const
+QString frmPaquetes::notaDeCategorias()
 {
-    int categorias = 0;
-    bool delJuego = false;
-    for (const ConjuntoDePreguntas &c : m_conjuntos)
-        if (c.enJuego) {
-            categorias += c.categorias;
-            delJuego = delJuego || c.origen == ConjuntoDePreguntas::Origen::Juego;
-        }
-    if (categorias >= Paquetes::kCategoriasDelTablero || delJuego)
+    const Paquetes::ParaElTablero t = m_paquetes.categoriasParaElTablero();
+    if (t.relleno.empty())
         return QString();
-    return QStringLiteral("Hay %1 en juego y el tablero muestra %2: también se juegan las preguntas del juego.")
-        .arg(cuenta(categorias, "categoría", "categorías"))
+    return QStringLiteral("Hay %1 en juego y el tablero muestra %2: el resto se completa con las preguntas del juego.")
+        .arg(cuenta(int(t.enJuego.size()), "categoría", "categorías"))
         .arg(Paquetes::kCategoriasDelTablero);
 }
 

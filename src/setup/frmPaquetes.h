@@ -49,7 +49,7 @@ private:
     void llenar(const QString &clave = QString());
     void mostrarProblemas(const QString &nombre, const paquete::Lectura *lectura);
     // A note when the sets in play give the board fewer categories than it shows.
-    QString notaDeCategorias() const;
+    QString notaDeCategorias();
     const ConjuntoDePreguntas *elegido() const;
 
     Paquetes &m_paquetes;

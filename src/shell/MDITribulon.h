@@ -5,9 +5,11 @@
 // each time the player has chosen a character and a name: the mode's controller, which
 // ends with the game.
 #include "data/GameDatabase.h"
+#include "data/Paquetes.h"
 #include "data/TablasDelJuego.h"
 #include "game/GameContext.h"
 #include "platform/Clock.h"
+#include "platform/FileChooser.h"
 #include "platform/Platform.h"
 #include "platform/StatusPanels.h"
 
@@ -37,6 +39,7 @@ public:
     QAction *mnuJuegoReiniciarJuego;
     QAction *mnuJuegoRed;
     QAction *mnuJuegoPuntajes;
+    QAction *mnuJuegoPreguntas;
     QAction *mnuJuegoSalir;
     QAction *mnuAyudaAyuda;
     QAction *mnuAyudaAcercade;
@@ -45,6 +48,8 @@ public:
     void mnuJuegoRed_Click();
     void mnuJuegoReiniciarJuego_Click();
     void mnuJuegoPuntajes_Click();
+    // "Preguntas…": the questions window (the sets in play, the player's packs).
+    void mnuJuegoPreguntas_Click();
     void mnuJuegoSalir_Click();
     void mnuAyudaAyuda_Click();
     void mnuAyudaAcercade_Click();
@@ -61,6 +66,7 @@ public:
     GameContext &context() { return *m_ctx; }
     const GameDatabase &baseDeDatos() const { return *m_db; }
     TablasDelJuego &tablas() { return *m_tablas; }
+    Paquetes &paquetes() { return *m_paquetes; }
 
     // The window registry.
     template <class W> W *find() const { return m_ctx->find<W>(); }
@@ -95,6 +101,8 @@ private:
     Clock &m_clock;
     std::unique_ptr<GameDatabase> m_db;
     std::unique_ptr<TablasDelJuego> m_tablas;
+    std::unique_ptr<Paquetes> m_paquetes;
+    QtFileChooser m_archivos;
     QMdiArea *m_area;
     WindowHost *m_host;
     std::unique_ptr<GameContext> m_ctx;

@@ -59,6 +59,9 @@ QString frmAyuda::helpText()
                        "viajan números de categoría y de pregunta. Por la red local, antes de empezar, el juego compara las "
                        "dos versiones y, si son distintas, lo dice en las dos computadoras. Por el cable serie no se pueden "
                        "comparar: el juego sólo comprueba que cada número que recibe exista en su propia base de datos."),
+        // The player's own questions stay on this computer.
+        QStringLiteral("Los paquetes de preguntas propias (Juego, Preguntas…) son para una sola computadora: el juego en red "
+                       "usa sólo las preguntas del juego, porque la otra computadora no tiene esos paquetes."),
     };
     return lines.join(QStringLiteral("\r\n"));
 }

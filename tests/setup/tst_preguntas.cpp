@@ -7,7 +7,6 @@
 
 #include "data/GameDatabase.h"
 #include "data/Paquetes.h"
-#include "platform/FileChooser.h"
 #include "setup/frmPaquetes.h"
 
 #include <QAccessible>
@@ -15,32 +14,8 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <deque>
 
 namespace {
-
-// Answers the file dialogs with scripted paths; nothing (a cancel) when none is left.
-class FakeFileChooser : public FileChooser {
-public:
-    std::deque<QString> opens, saves;
-    QStringList suggested;
-    std::optional<QString> openFile(const QString &, const QString &) override { return next(opens); }
-    std::optional<QString> saveFile(const QString &, const QString &name, const QString &) override
-    {
-        suggested << name;
-        return next(saves);
-    }
-
-private:
-    static std::optional<QString> next(std::deque<QString> &answers)
-    {
-        if (answers.empty())
-            return std::nullopt;
-        QString a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
 
 QString spoken(QWidget *w)
 {
@@ -277,7 +252,7 @@ void TestPreguntas::ticksDecideWhatIsInPlay()
     w->lstConjuntos->topLevelItem(1)->setCheckState(frmPaquetes::ColConjunto, Qt::Checked);
     QCOMPARE(win.rows(), (QStringList{"Preguntas del juego|del juego|20|200||fuera", "Clase|del jugador|1|5|0|en juego"}));
     QCOMPARE(w->lblEstado->text(),
-             QStringLiteral("Hay 1 categoría en juego y el tablero muestra 6: también se juegan las preguntas del juego."));
+             QStringLiteral("Hay 1 categoría en juego y el tablero muestra 6: el resto se completa con las preguntas del juego."));
     QCOMPARE(Paquetes(win.db, win.equipo()).categoriasEnJuego().size(), size_t(21));
     QVERIFY(win.dialogs.messages.empty());
 }

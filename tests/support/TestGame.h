@@ -26,6 +26,8 @@ public:
     MDITribulon &mdi() { return *m_mdi; }
     FakeDialogs dialogs;
     FakeSound sound;
+    // The questions window's file dialogs.
+    FakeFileChooser files;
     Random random;
     // The clock of the game's rules (null when it plays in real time).
     VirtualClock *clock() const { return m_clock; }

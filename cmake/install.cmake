@@ -7,6 +7,7 @@
 #   <prefix>/share/metainfo/          org.example.tribulon.metainfo.xml (AppStream)
 #   <prefix>/share/man/man6/          tribulon.6.gz
 #   <prefix>/share/doc/tribulon/      copyright, changelog.gz
+#   <prefix>/share/tribulon/          Plantilla.csv, the template of a question pack
 # Included from the top-level CMakeLists.txt once the `tribulon` target and
 # TRIBULON_RUNTIME_DIR (the folder the game runs from) exist.
 include(GNUInstallDirs)
@@ -31,6 +32,11 @@ install(CODE [[
   file(CREATE_LINK "../lib/tribulon/tribulon" "${_gamesdir}/tribulon" SYMBOLIC)
   message(STATUS "Installing: ${_gamesdir}/tribulon -> ../lib/tribulon/tribulon")
 ]])
+
+# The template of a question pack, where a player or a teacher finds it (the questions
+# window also saves it). The computer's packs go into share/tribulon/paquetes/, which the
+# administrator makes (/usr/share/tribulon/paquetes for the package).
+install(FILES "${CMAKE_SOURCE_DIR}/assets/paquetes/Plantilla.csv" DESTINATION "${CMAKE_INSTALL_DATADIR}/tribulon")
 
 install(FILES "${CMAKE_SOURCE_DIR}/assets/tribulon.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

@@ -281,6 +281,16 @@ bool fits(const QString &text, const Fit &fit)
 {
     fonts::install();
     const QFontMetrics fm(fonts::font(fit.font, fit.points));
+    // A text well inside one line by the advances of its letters fits without being laid
+    // out (a question pack measures tens of thousands of texts). The margin of one average
+    // letter covers what kerning and shaping may add.
+    if (fm.height() <= fit.height && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+        int advances = 0;
+        for (QChar c : text)
+            advances += fm.horizontalAdvance(c);
+        if (advances <= fit.width - fm.averageCharWidth())
+            return true;
+    }
     // Every word must fit on a line of its own, and the wrapped text in the height.
     for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         if (fm.horizontalAdvance(word) > fit.width)
@@ -289,15 +299,23 @@ bool fits(const QString &text, const Fit &fit)
     return r.height() <= fit.height;
 }
 
+QString plainText(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)  // the accent of a letter split off by the normalization
+            plain += c.toLower();
+    return plain.simplified();
+}
+
 QStringList plainWords(const QString &text)
 {
     QStringList words;
     QString word;
-    for (QChar c : text.normalized(QString::NormalizationForm_D)) {
-        if (c.category() == QChar::Mark_NonSpacing)
-            continue;  // the accent of a letter split off by the normalization
+    for (QChar c : plainText(text)) {
         if (c.isLetterOrNumber()) {
-            word += c.toLower();
+            word += c;
         } else if (!word.isEmpty()) {
             words << word;
             word.clear();

@@ -52,6 +52,10 @@ QStringList checkFuentes(const Sources &sources);
 // own right answer (a word the wrong answers do not share), each line "where: aviso: ...".
 QStringList warnings(const gamedb::GameData &data);
 
+// A text as the content rules compare it: in lower case, without accents, its runs of
+// spaces made one ("  ¿Perú? " gives "¿peru?").
+QString plainText(const QString &text);
+
 // Also worth a look: a question in play whose Fuente is on a listed host or on a subdomain of
 // one (Sources::hostsNoAceptados), each line "where: aviso: ...".
 QStringList fuentesNoAceptadas(const Sources &sources);

@@ -459,6 +459,19 @@ QString GameDatabase::takeNewerContent(const QString &installed, const QString &
                     run(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(table)));
                     run(QStringLiteral("INSERT INTO main.%1 SELECT * FROM installed.%1 ORDER BY rowid").arg(QLatin1String(table)));
                 }
+                // The player's tables stay. A question of the game's own that was asked keeps
+                // its place in the history under its key in the new content, when its
+                // question is still there; otherwise it goes.
+                for (const QString &sql : gamedb::playerTableStatements())
+                    run(sql);
+                const QString own = QStringLiteral("substr(Clave, 1, %1) = '%2'")
+                                        .arg(qstrlen(gamedb::kOwnQuestionPrefix))
+                                        .arg(QLatin1String(gamedb::kOwnQuestionPrefix));
+                run(QStringLiteral("DELETE FROM main.PreguntasHechas WHERE %1 AND NOT EXISTS "
+                                   "(SELECT 1 FROM main.Preguntas p WHERE p.Pregunta = PreguntasHechas.Texto)").arg(own));
+                run(QStringLiteral("UPDATE OR REPLACE main.PreguntasHechas SET Clave = '%1' || "
+                                   "(SELECT min(p.IdPregunta) FROM main.Preguntas p WHERE p.Pregunta = PreguntasHechas.Texto) WHERE %2")
+                        .arg(QLatin1String(gamedb::kOwnQuestionPrefix), own));
                 run(QStringLiteral("PRAGMA main.user_version = %1").arg(shipped));
                 run(QStringLiteral("COMMIT"));
             }

@@ -52,7 +52,9 @@ public:
     // Brings a newer content version of the installed database into the player's copy:
     // when the installed file's content version (data/ContentVersion.h) is above the copy's,
     // the copy takes its categories, questions and characters and keeps its own honour
-    // roll, in one transaction (a crash or a kill leaves the copy as it was, and the next
+    // roll, its history of questions asked and its sets in play (gamedb::playerTableStatements;
+    // a question of the game's own asked before keeps its place in the history under its
+    // new key when its question is still there), in one transaction (a crash or a kill leaves the copy as it was, and the next
     // start updates it). A copy as new as the installed file, or newer, is left as it is.
     // Returns what kept a due update from happening, for standard error (the copy is then
     // as it was); empty otherwise. prepare() calls it for the player's copy.

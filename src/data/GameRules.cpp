@@ -143,6 +143,15 @@ QStringList schemaStatements()
     };
 }
 
+QStringList playerTableStatements(const QString &schema)
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1.PreguntasHechas (Clave TEXT PRIMARY KEY, Texto TEXT, Cuando INTEGER NOT NULL)")
+            .arg(schema),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1.ConjuntosEnJuego (Conjunto TEXT PRIMARY KEY, EnJuego INTEGER NOT NULL)").arg(schema),
+    };
+}
+
 QStringList checkSchema(const QSqlDatabase &db)
 {
     QStringList problems;

@@ -31,6 +31,16 @@ struct GameData {
 // The SQL that creates the four tables and their indexes.
 QStringList schemaStatements();
 
+// The tables a player's copy keeps beside the content, made when missing: when each
+// question was last asked (PreguntasHechas: Clave, the question's identity; Texto, its
+// question; Cuando, milliseconds since 1970, each later than the one before) and which sets
+// of questions are in play (ConjuntosEnJuego: a set without a row is). The start-up check
+// needs neither; an update of the content keeps both. `schema` names the attached database.
+QStringList playerTableStatements(const QString &schema = QStringLiteral("main"));
+// The identity of one of the game's own questions in PreguntasHechas: "juego:" and its key.
+inline constexpr const char *kOwnQuestionPrefix = "juego:";
+inline QString ownQuestionKey(int idPregunta) { return QString::fromLatin1(kOwnQuestionPrefix) + QString::number(idPregunta); }
+
 // Tables, fields and indexes the game uses that are missing from the database.
 QStringList checkSchema(const QSqlDatabase &db);
 // Reads the four tables in index order (assumes checkSchema found nothing).

@@ -18,6 +18,9 @@ frmEspera::frmEspera(GameContext &ctx)
     cboPuertos->setFont(fonts::sansSerif(8.25));
     cboPuertos->setPlaceholderText(QStringLiteral("Puertos"));
     cboPuertos->setAccessibleName(QStringLiteral("Puertos"));
+    // Over the line only the keys of the game's own questions travel.
+    cboPuertos->setToolTip(QStringLiteral("El juego en red usa sólo las preguntas del juego: los paquetes de preguntas propias "
+                                          "son para una sola computadora."));
     connect(cboPuertos, &QComboBox::activated, this, &frmEspera::cboPuertos_Click);
     imgRed = new ImageBox(this, QRect(16, 48, 59, 54), ImageBox::Mode::Natural);
     cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);

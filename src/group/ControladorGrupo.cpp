@@ -214,7 +214,7 @@ void ControladorGrupo::jugarOtraVez()
         m_jugadores.push_back(std::make_unique<JugadorLocal>(p));
         sentados.push_back(m_jugadores.back().get());
     }
-    m_partida = std::make_unique<Partida>(Partida::Reglas::enGrupo(jugadores()), sortearTablero(m_mesa.tablas, m_mesa.random),
+    m_partida = std::make_unique<Partida>(Partida::Reglas::enGrupo(jugadores()), sortearTablero(m_mesa),
                                           sentados, m_mesa.random, m_mesa.clock);
     Partida *p = m_partida.get();
     connect(p, &Partida::preguntaAbierta, this, &ControladorGrupo::abrirPregunta);
@@ -256,6 +256,7 @@ void ControladorGrupo::jugarOtraVez()
 
 void ControladorGrupo::abrirPregunta(int k)
 {
+    anotarHecha(m_mesa, m_partida->tablero().preguntas[size_t(k)]);
     const Partida::PreguntaAbierta &a = *m_partida->abierta();
     m_tablero->setWindowEnabled(false);
     m_tablero->vaciarPregunta(k);

@@ -6,6 +6,7 @@
 // each side's character number (keys and numbers as three digits, "007") and name (padded
 // with "_____" when shorter than five characters). Game: six characters each, a selection
 // "000007", the buzzer "Contes", a score "300///" and a turn "T20000" or "T10000".
+// Texts travel one byte per character in Windows-1252 (platform/Windows1252.h).
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -22,10 +23,6 @@ inline constexpr int kLargoUnidad = 3;   // every set-up unit but the name
 inline constexpr int kLargoMensaje = 6;  // every game message
 inline constexpr int kMinNombre = 5;     // a name as it travels, padding included
 inline constexpr int kMaxNombre = 15;
-
-// One byte per character in Windows-1252, both ways; "?" for a character it cannot carry.
-QByteArray aBytes(const QString &text);
-QString deBytes(const QByteArray &bytes);
 
 // A key or number as three digits: 7 gives "007".
 QString clave(int key);

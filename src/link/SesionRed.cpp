@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Transport.h"
+#include "platform/Windows1252.h"
 
 #include <cstdio>
 
@@ -89,7 +90,7 @@ SesionRed::Conexion SesionRed::conectar(const QString &transporte, QString *why)
 
 bool SesionRed::saludar(QString *why)
 {
-    if (!m_transporte->send(enlace::aBytes(enlace::kSaludo))) {
+    if (!m_transporte->send(windows1252::aBytes(enlace::kSaludo))) {
         if (why)
             *why = QStringLiteral("No se pudo enviar el saludo al otro equipo por %1.").arg(m_transporte->description());
         m_transporte->close();
@@ -106,7 +107,7 @@ bool SesionRed::enviar(const QString &text)
 {
     if (m_cerrada || !m_transporte)
         return false;
-    if (m_transporte->send(enlace::aBytes(text)))
+    if (m_transporte->send(windows1252::aBytes(text)))
         return true;
     perder(QStringLiteral("No se pudo enviar al otro equipo por %1.").arg(m_transporte->description()));
     return false;
@@ -227,7 +228,7 @@ void SesionRed::procesar()
         const auto unit = m_framer.next();
         if (!unit)
             break;
-        const QString r = enlace::deBytes(*unit);
+        const QString r = windows1252::deBytes(*unit);
         if (enJuego())
             mensajeDeJuego(r);
         else if (!m_danada)
@@ -273,7 +274,7 @@ void SesionRed::unidadDePreparacion(const QString &r)
             const auto textos = m_tablas.pregunta(p.valor);
             if (!conocida(textos.has_value(), QStringLiteral("la pregunta"), p.valor))
                 return;
-            m_tablero.preguntas[size_t(p.indice)] = {p.valor, textos->pregunta, textos->respuestas};
+            m_tablero.preguntas[size_t(p.indice)] = {p.valor, textos->pregunta, textos->respuestas, QString()};
             break;
         }
         case T::EmpezarEnvio:

@@ -6,10 +6,12 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clock;
 class FuenteDeMandos;
 class Dialogs;
+class FileChooser;
 class SoundSystem;
 class Transports;
 
@@ -24,6 +26,11 @@ struct Platform {
     Transports *transports = nullptr;
     // The clock of the games' rules and of the line; Qt's own timers when null.
     Clock *clock = nullptr;
+    // The file dialogs of the questions window; the platform's own when null.
+    FileChooser *archivos = nullptr;
+    // The folder of the packs offered to every player of the computer; when none is given,
+    // Paquetes::kCarpetaDelEquipo (an empty text: no such folder).
+    std::optional<QString> paquetesDelEquipo;
     // The game controllers of the group game; SDL's joysticks when empty.
     std::function<std::unique_ptr<FuenteDeMandos>()> mandos;
 };

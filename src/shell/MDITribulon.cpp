@@ -6,6 +6,7 @@
 #include "model/Perfil.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
+#include "setup/frmPaquetes.h"
 #include "setup/frmPersonajes.h"
 #include "shell/TitleScreen.h"
 #include "shell/frmAyuda.h"
@@ -62,6 +63,7 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     mnuJuegoTerminar->setVisible(false);
     mnuArchivo->addSeparator()->setObjectName(QStringLiteral("mnuJuegoGuion"));
     mnuJuegoPuntajes = item(mnuArchivo, "mnuJuegoPuntajes", QStringLiteral("Puntajes mas altos"), &MDITribulon::mnuJuegoPuntajes_Click);
+    mnuJuegoPreguntas = item(mnuArchivo, "mnuJuegoPreguntas", QStringLiteral("Preguntas…"), &MDITribulon::mnuJuegoPreguntas_Click);
     mnuArchivo->addSeparator()->setObjectName(QStringLiteral("mnujuegoGuin2"));
     mnuJuegoSalir = item(mnuArchivo, "mnuJuegoSalir", QStringLiteral("Salir"), &MDITribulon::mnuJuegoSalir_Click);
     QMenu *mnuAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
@@ -95,6 +97,8 @@ MDITribulon::~MDITribulon()
 void MDITribulon::Form_Load()
 {
     m_tablas = std::make_unique<TablasDelJuego>(*m_db, [this](const QString &m) { databaseError(m); });
+    m_paquetes = std::make_unique<Paquetes>(*m_db, m_platform.paquetesDelEquipo.value_or(QString::fromLatin1(Paquetes::kCarpetaDelEquipo)));
+    m_archivos.setParent(this);
     m_title->startShow();
     m_music->setFileName(m_ctx->programFile(media::kMusicaPresentacion));
     m_music->command(QStringLiteral("open"));
@@ -118,7 +122,8 @@ ControladorGrupo *MDITribulon::juegoEnGrupo() const { return m_grupo.data(); }
 
 Mesa MDITribulon::mesa()
 {
-    return Mesa{*m_ctx, dialogs(), *m_panels, *m_tablas, m_platform.random, m_clock, m_platform.transports, m_platform.quit};
+    return Mesa{*m_ctx, dialogs(), *m_panels, *m_tablas, m_platform.random, m_clock, m_platform.transports,
+                m_platform.quit, m_paquetes.get()};
 }
 
 void MDITribulon::mostrarPersonajes()
@@ -168,8 +173,10 @@ void MDITribulon::personajeAceptado(const std::optional<FichaPersonaje> &persona
 
 void MDITribulon::personajeElegido(const Perfil &perfil)
 {
-    const Mesa mesa = this->mesa();
+    Mesa mesa = this->mesa();
     if (m_bolRed) {
+        // The two-player game plays the game's own questions only: just their keys travel.
+        mesa.paquetes = nullptr;
         cerrarJuegoEnRed();
         m_red = new ControladorRed(mesa, perfil, this);
         connect(m_red, &ControladorRed::verCuadroDeHonor, this, &MDITribulon::mostrarCuadroDeHonor);
@@ -290,6 +297,13 @@ void MDITribulon::mnuJuegoReiniciarJuego_Click()
 void MDITribulon::mnuJuegoPuntajes_Click()
 {
     mostrarCuadroDeHonor();
+}
+
+void MDITribulon::mnuJuegoPreguntas_Click()
+{
+    CerrarPresentacion();
+    FileChooser &archivos = m_platform.archivos ? *m_platform.archivos : m_archivos;
+    m_host->show<frmPaquetes>([this, &archivos] { return new frmPaquetes(*m_host, *m_paquetes, dialogs(), archivos); });
 }
 
 void MDITribulon::mnuJuegoSalir_Click()

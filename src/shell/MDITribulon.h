@@ -5,9 +5,11 @@
 // each time the player has chosen a character and a name: the mode's controller, which
 // ends with the game.
 #include "data/GameDatabase.h"
+#include "data/Paquetes.h"
 #include "data/TablasDelJuego.h"
 #include "game/GameContext.h"
 #include "platform/Clock.h"
+#include "platform/FileChooser.h"
 #include "platform/Platform.h"
 #include "platform/StatusPanels.h"
 
@@ -41,6 +43,7 @@ public:
     QAction *mnuJuegoGrupo;
     QAction *mnuJuegoTerminar;
     QAction *mnuJuegoPuntajes;
+    QAction *mnuJuegoPreguntas;
     QAction *mnuJuegoSalir;
     QAction *mnuAyudaAyuda;
     QAction *mnuAyudaAcercade;
@@ -52,6 +55,8 @@ public:
     void mnuJuegoTerminar_Click();
     void mnuJuegoReiniciarJuego_Click();
     void mnuJuegoPuntajes_Click();
+    // "Preguntas…": the questions window (the sets in play, the player's packs).
+    void mnuJuegoPreguntas_Click();
     void mnuJuegoSalir_Click();
     void mnuAyudaAyuda_Click();
     void mnuAyudaAcercade_Click();
@@ -68,6 +73,7 @@ public:
     GameContext &context() { return *m_ctx; }
     const GameDatabase &baseDeDatos() const { return *m_db; }
     TablasDelJuego &tablas() { return *m_tablas; }
+    Paquetes &paquetes() { return *m_paquetes; }
 
     // The window registry.
     template <class W> W *find() const { return m_ctx->find<W>(); }
@@ -106,6 +112,8 @@ private:
     Clock &m_clock;
     std::unique_ptr<GameDatabase> m_db;
     std::unique_ptr<TablasDelJuego> m_tablas;
+    std::unique_ptr<Paquetes> m_paquetes;
+    QtFileChooser m_archivos;
     QMdiArea *m_area;
     WindowHost *m_host;
     std::unique_ptr<GameContext> m_ctx;

@@ -66,6 +66,9 @@ QString frmAyuda::helpText()
                        "botones o más, los botones 1, 2, 3 y 4 del mando son las respuestas A, B, C y D. Quien pulsa antes de "
                        "que aparezcan las respuestas queda fuera de esa pregunta; tras una respuesta incorrecta los demás "
                        "pueden pulsar otra vez. El juego en grupo no modifica la tabla de posiciones."),
+        // The player's own questions stay on this computer.
+        QStringLiteral("Los paquetes de preguntas propias (Juego, Preguntas…) son para una sola computadora: el juego en red "
+                       "usa sólo las preguntas del juego, porque la otra computadora no tiene esos paquetes."),
     };
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -10,6 +10,7 @@
 #include "single/frmJuegoSencillo.h"
 #include "single/frmPregunta.h"
 
+
 #include <cstdio>
 
 ControladorSencillo::ControladorSencillo(const Mesa &mesa, const Perfil &perfil, QObject *parent)
@@ -17,8 +18,8 @@ ControladorSencillo::ControladorSencillo(const Mesa &mesa, const Perfil &perfil,
     , m_mesa(mesa)
     , m_jugador(perfil)
 {
-    m_partida = std::make_unique<Partida>(Partida::Reglas::unJugador(), sortearTablero(m_mesa.tablas, m_mesa.random),
-                                          std::vector<Jugador *>{&m_jugador}, m_mesa.random, m_mesa.clock, &m_mesa.tablas);
+    m_partida = std::make_unique<Partida>(Partida::Reglas::unJugador(), sortearTablero(m_mesa), std::vector<Jugador *>{&m_jugador},
+                                          m_mesa.random, m_mesa.clock, &m_mesa.tablas);
     Partida *p = m_partida.get();
     connect(p, &Partida::preguntaAbierta, this, &ControladorSencillo::abrirPregunta);
     connect(p, &Partida::reloj, this, [this](int ticks) {
@@ -66,6 +67,7 @@ void ControladorSencillo::abandonar()
 void ControladorSencillo::abrirPregunta(int k)
 {
     const Partida::PreguntaAbierta &a = *m_partida->abierta();
+    anotarHecha(m_mesa, m_partida->tablero().preguntas[size_t(k)]);
     m_tablero->setWindowEnabled(false);
     m_pregunta = m_mesa.ctx.show<frmPregunta>();
     m_pregunta->mostrarPregunta(a.pregunta, a.respuestas);

@@ -1,6 +1,7 @@
 #pragma once
 // The single-player game: its match (one player, five seconds to answer, the honour roll)
-// and its windows. The board, the question window, the answer window and the final window
+// and its windows. Its board is drawn from the question sets in play, and each question
+// the player opens is recorded in the history of the questions asked. The board, the question window, the answer window and the final window
 // open and close as the match says; what the player clicks goes to the match through this
 // computer's player.
 #include "game/Mesa.h"

@@ -6,6 +6,7 @@
 
 #include "data/ContentVersion.h"
 #include "data/GameDatabase.h"
+#include "data/Paquetes.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -52,6 +53,7 @@ private slots:
     void updateThatCannotBeMadeLeavesTheCopyWhole();
     void updateWaitsForNoOneAndIsMadeAtTheNextStart();
     void killedUpdateLeavesTheOlderOrTheUpdatedCopy();
+    void historyTicksAndPacksSurviveTheUpdate();
 };
 
 void TestUpdate::newerContentReachesTheCopy_data()
@@ -178,6 +180,76 @@ void TestUpdate::killedUpdateLeavesTheOlderOrTheUpdatedCopy()
     // Kills inside the transaction are the ones that matter; were none to land there,
     // this test would prove nothing.
     QVERIFY2(f.hotJournals > 0, qPrintable(QStringLiteral("no kill left a journal behind (one update: %1 µs)").arg(f.updateUs)));
+}
+
+void TestUpdate::historyTicksAndPacksSurviveTheUpdate()
+{
+    // The update keeps the player's history of questions asked, the sets in play and the packs
+    // beside the copy. A question of the game's own keeps its place in the history under its
+    // key in the new content while its question is there; one whose question is gone goes.
+    Pair p;
+    QVERIFY(p.make(2, 1));
+    QString error;
+    // In the older copy the question now keyed 3 had the key 903.
+    QVERIFY2(updatekill::apply(p.copy(), {QStringLiteral("UPDATE Preguntas SET IdPregunta = 903 WHERE IdPregunta = 3")}, &error),
+             qPrintable(error));
+    const QString pack = p.dir.filePath(QStringLiteral("Paquetes/Clase.csv"));
+    QVERIFY(QDir().mkpath(p.dir.filePath(QStringLiteral("Paquetes"))));
+    {
+        QFile f(pack);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Categoría;Pregunta;Correcta;Incorrecta 1;Incorrecta 2;Incorrecta 3\r\n");
+    }
+    const QByteArray packBytes = fileBytes(pack);
+    auto question = [&](const QString &db, const QString &where) {
+        QString text;
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("read"));
+        c.setDatabaseName(db);
+        if (c.open()) {
+            QSqlQuery q(c);
+            if (q.exec(QStringLiteral("SELECT IdPregunta, Pregunta FROM Preguntas WHERE %1 ORDER BY rowid LIMIT 1").arg(where)) && q.next())
+                text = q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+        }
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("read"));
+        return text;
+    };
+    const QString moved = question(p.copy(), QStringLiteral("IdPregunta = 903")).section(QLatin1Char('|'), 1);
+    QCOMPARE(question(p.installed(), QStringLiteral("IdPregunta = 3")), QStringLiteral("3|") + moved);
+    const QString renamed = question(p.copy(), QStringLiteral("Pregunta LIKE '¿Pregunta vieja%'"));
+    QVERIFY(!renamed.isEmpty());
+    const QString kept = question(p.copy(), QStringLiteral("IdPregunta = 1")).section(QLatin1Char('|'), 1);
+    QCOMPARE(question(p.installed(), QStringLiteral("IdPregunta = 1")), QStringLiteral("1|") + kept);
+    const QString packQuestion = QStringLiteral("paquete:Clase.csv\n¿Una pregunta?");
+    {
+        GameDatabase db;
+        QVERIFY2(db.open(p.copy(), &error), qPrintable(error));
+        Paquetes store(db, QString());
+        QVERIFY(store.anotarHecha({QStringLiteral("juego:903"), 0, {moved, {}}}, 100));
+        QVERIFY(store.anotarHecha({QStringLiteral("juego:") + renamed.section(QLatin1Char('|'), 0, 0), 0, {renamed.section(QLatin1Char('|'), 1), {}}}, 200));
+        QVERIFY(store.anotarHecha({QStringLiteral("juego:1"), 1, {kept, {}}}, 300));
+        QVERIFY(store.anotarHecha({packQuestion, 0, {QStringLiteral("¿Una pregunta?"), {}}}, 400));
+        QVERIFY(store.ponerEnJuego(QStringLiteral("juego"), false));
+        QVERIFY(store.ponerEnJuego(QStringLiteral("paquete:Clase.csv"), false));
+    }
+    const rollkill::Roll roll = rollkill::readRoll(p.copy());
+
+    QCOMPARE(GameDatabase::takeNewerContent(p.installed(), p.copy()), QString());
+
+    QCOMPARE(updatekill::contentOf(p.copy()), updatekill::contentOf(p.installed()));
+    QCOMPARE(rollkill::readRoll(p.copy()), roll);
+    QVERIFY(fileBytes(pack) == packBytes);
+    GameDatabase db;
+    QVERIFY2(db.open(p.copy(), &error), qPrintable(error));
+    Paquetes store(db, QString());
+    const QHash<QString, qint64> expected{{QStringLiteral("juego:3"), 100}, {QStringLiteral("juego:1"), 300}, {packQuestion, 400}};
+    QCOMPARE(store.hechas(), expected);
+    const std::vector<ConjuntoDePreguntas> sets = store.conjuntos();
+    QCOMPARE(sets.size(), size_t(2));
+    QVERIFY(!sets[0].enJuego);
+    QCOMPARE(sets[1].clave, QStringLiteral("paquete:Clase.csv"));
+    QVERIFY(!sets[1].enJuego);
+    QCOMPARE(GameDatabase::checkFile(p.copy()), QStringList());
 }
 
 // Run with "--update-copy …" this program is the updater that the kill test kills.

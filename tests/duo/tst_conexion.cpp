@@ -5,6 +5,7 @@
 #include "support/TwoPlayers.h"
 
 #include "link/Protocolo.h"
+#include "platform/Windows1252.h"
 #include "setup/frmPersonajes.h"
 
 #include <QMdiArea>
@@ -257,9 +258,9 @@ void TestConexion::timeOutAfterTheSetUpCompletedDoesNothing()
         p.game(1).dialogs.whileShown = nullptr;
         QByteArray board;
         for (int c = 1; c <= 6; ++c)
-            board += enlace::aBytes(enlace::clave(c));
+            board += windows1252::aBytes(enlace::clave(c));
         for (int k = 0; k < 30; ++k)
-            board += enlace::aBytes(enlace::clave(1 + k % 10 + 12 * (k / 5)));
+            board += windows1252::aBytes(enlace::clave(1 + k % 10 + 12 * (k / 5)));
         peer->send(board);
         p.settle();
         peer->send("004");

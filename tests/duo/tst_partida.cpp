@@ -6,6 +6,7 @@
 #include "support/TwoPlayers.h"
 
 #include "link/Protocolo.h"
+#include "platform/Windows1252.h"
 #include "setup/frmPersonajes.h"
 #include "single/frmRecord.h"
 
@@ -392,7 +393,7 @@ void TestPartida::opponentTotals()
         const int c = p.chooser();
         QVERIFY(p.play(c, buttons[i], 0, right[i]));
     }
-    QVERIFY(cable.side(0).sent.endsWith(enlace::aBytes(line) + (right.last() ? "T20000" : "T10000")));
+    QVERIFY(cable.side(0).sent.endsWith(windows1252::aBytes(line) + (right.last() ? "T20000" : "T10000")));
     QCOMPARE(p.board(1)->lblPunt2->text(), label);
     QCOMPARE(p.board(1)->lblPunt->text(), QStringLiteral("$ 0000.00"));
     QCOMPARE(p.board(0)->lblPunt->text(), QStringLiteral("$ ") + label.mid(1));

@@ -2,9 +2,8 @@
 // they are read, the set-up counter, and the cutting of the byte stream into units.
 #include "link/Enlace.h"
 #include "link/Protocolo.h"
+#include "platform/Windows1252.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtTest>
 #include <random>
 
@@ -19,8 +18,6 @@ private slots:
     void scores();
     void gameMessages_data();
     void gameMessages();
-    void windows1252();
-    void windows1252BesideTheLibrary();
     void setUpJoining();
     void setUpMaster();
     void names_data();
@@ -122,48 +119,6 @@ void TestProtocolo::gameMessages()
     QCOMPARE(m.valor, valor);
 }
 
-void TestProtocolo::windows1252()
-{
-    // Letters of Spanish names cross the cable as one byte each, and come back the same.
-    const QString name = QStringLiteral("Íñigo Peña €");
-    const QByteArray bytes = aBytes(name);
-    QCOMPARE(bytes.size(), name.size());
-    QCOMPARE(bytes, QByteArray("\xCD\xF1igo Pe\xF1" "a \x80"));
-    QCOMPARE(deBytes(bytes), name);
-    // A character Windows-1252 cannot carry travels as "?".
-    QCOMPARE(aBytes(QStringLiteral("Ωx")), QByteArray("?x"));
-    // Bytes without a character there read as the replacement character, never as nothing.
-    QCOMPARE(deBytes(QByteArray("\x81")).size(), 1);
-}
-
-void TestProtocolo::windows1252BesideTheLibrary()
-{
-    // Our table beside Qt's own "windows-1252" converter, byte by byte: they agree on every
-    // byte but the five that Windows-1252 leaves unassigned, which the library reads as
-    // control characters; and a character without a byte is "?" here, 0x1A there. Should
-    // the library ever agree on both, the table can go.
-    QStringDecoder decoder("windows-1252");
-    QStringEncoder encoder("windows-1252");
-    QVERIFY(decoder.isValid() && encoder.isValid());
-    QList<int> differ;
-    for (int b = 0; b < 256; ++b) {
-        const QByteArray byte(1, char(b));
-        const QString ours = deBytes(byte);
-        const QString theirs = decoder.decode(byte);
-        if (ours != theirs)
-            differ << b;
-        else
-            QCOMPARE(aBytes(ours), QByteArray(encoder.encode(theirs)));
-    }
-    QCOMPARE(differ, QList<int>({0x81, 0x8D, 0x8F, 0x90, 0x9D}));
-    for (int b : differ) {
-        QCOMPARE(deBytes(QByteArray(1, char(b))), QString(QChar(0xFFFD)));
-        QCOMPARE(decoder.decode(QByteArray(1, char(b))), QString(QChar(b)));
-    }
-    QCOMPARE(aBytes(QStringLiteral("Ω")), QByteArray("?"));
-    QCOMPARE(QByteArray(encoder.encode(QStringLiteral("Ω"))), QByteArray("\x1A"));
-}
-
 void TestProtocolo::setUpJoining()
 {
     // The joining machine reads six category keys, thirty question keys (and starts sending
@@ -242,7 +197,7 @@ void TestProtocolo::names()
             for (int i = 1; i < 36; ++i)
                 p.recibir(clave(i), false);
         p.recibir(QStringLiteral("004"), master);
-        const auto pasos = p.recibir(deBytes(aBytes(sent)), master);
+        const auto pasos = p.recibir(windows1252::deBytes(windows1252::aBytes(sent)), master);
         QCOMPARE(pasos.size(), size_t(1));
         QCOMPARE(pasos[0].tipo, T::Nombre);
         QCOMPARE(pasos[0].texto, sent);
@@ -323,13 +278,13 @@ void TestProtocolo::framerWhateverTheSplit()
     QByteArray setUp;
     QList<QByteArray> units;
     for (int i = 0; i < 36; ++i) {
-        units << aBytes(clave(i * 7 % 1000));
+        units << windows1252::aBytes(clave(i * 7 % 1000));
         setUp += units.last();
     }
     QByteArray game;
     QList<QByteArray> messages;
     for (const QString &m : {seleccion(7), kContes, *puntaje(-2300), turno(true), seleccion(23), *puntaje(0), turno(false)}) {
-        messages << aBytes(m);
+        messages << windows1252::aBytes(m);
         game += messages.last();
     }
     std::mt19937_64 rnd(4242);

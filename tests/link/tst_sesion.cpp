@@ -15,6 +15,7 @@
 #include "link/SesionRed.h"
 #include "model/Partida.h"
 #include "platform/Random.h"
+#include "platform/Windows1252.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -290,7 +291,7 @@ void TestSesion::turnFollowsTheAnswer()
                                          "cerrada 0 " + mal}));
     QCOMPARE(p.log(1 - winner), QStringList({QStringLiteral("seleccion 8"), QStringLiteral("timbre 1"), "total 1 " + total,
                                              "cerrada 1 " + mal}));
-    const QByteArray score = enlace::aBytes(*enlace::puntaje(total.toInt()));
+    const QByteArray score = windows1252::aBytes(*enlace::puntaje(total.toInt()));
     const QByteArray turn = right ? "T20000" : "T10000";
     QCOMPARE(p.sent(winner).mid(before[winner].size()), (winner == 0 ? QByteArray("000008") : QByteArray()) + "Contes" + score + turn);
     if (winner == 1)
@@ -570,7 +571,7 @@ void TestSesion::whatCannotBeEndsTheGame()
     QCOMPARE(p.p(0).fase(), when == QLatin1String("over") ? Partida::Fase::Terminada : Partida::Fase::Interrumpida);
     QCOMPARE(p.p(0).total(1), totalBefore);  // nothing changed before the check
     p.pass(SesionRed::kAvisoMs * (SesionRed::kAvisos + 1));
-    const QByteArray notice = enlace::aBytes(enlace::kAvisoDeFallo);
+    const QByteArray notice = windows1252::aBytes(enlace::kAvisoDeFallo);
     QCOMPARE(p.sent(0).mid(sentBefore.size()), notice.repeated(1 + SesionRed::kAvisos));
     QVERIFY(p.log(1).isEmpty());
     // Whatever computer 1 sends later is answered with the notice, which it now hears.
@@ -596,7 +597,7 @@ void TestSesion::failureNotice()
     QVERIFY(p.connect(0));
     p.log(0).clear();
     const QByteArray before = p.sent(0);
-    p.s(1).transporte()->send(enlace::aBytes(enlace::kAvisoDeFallo));
+    p.s(1).transporte()->send(windows1252::aBytes(enlace::kAvisoDeFallo));
     p.settle();
     QCOMPARE(p.log(0).size(), 1);
     QVERIFY2(p.log(0).first().startsWith(QStringLiteral("fallo en juego El otro equipo avisa")), qPrintable(p.log(0).first()));

@@ -38,7 +38,7 @@ for f in usr/games/tribulon usr/lib/tribulon/tribulon usr/lib/tribulon/Tablas/Ju
          usr/lib/tribulon/Musica/Presentacion.mid usr/share/applications/tribulon.desktop \
          usr/share/icons/hicolor/48x48/apps/tribulon.png usr/share/icons/hicolor/scalable/apps/tribulon.svg \
          usr/share/metainfo/org.example.tribulon.metainfo.xml usr/share/man/man6/tribulon.6.gz \
-         usr/share/doc/tribulon/copyright usr/share/doc/tribulon/changelog.gz; do
+         usr/share/doc/tribulon/copyright usr/share/doc/tribulon/changelog.gz usr/share/tribulon/Plantilla.csv; do
   [ -e "$root/$f" ] || bad "the package lacks /$f"
 done
 check "the launcher is a relative link to the program" test "$(readlink "$root/usr/games/tribulon")" = ../lib/tribulon/tribulon

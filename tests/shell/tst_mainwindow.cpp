@@ -258,8 +258,8 @@ void TestMainWindow::titleScreenEndsForGood()
 
 void TestMainWindow::helpWindow()
 {
-    // The help window: caption, place and size, and the help text line by line, ending with
-    // what happens after a damaged message on the line.
+    // The help window: caption, place and size, and the help text line by line: what happens
+    // after a damaged message on the line, the versions of the questions, and the packs.
     TestGame g;
     g.mdi().mnuAyudaAyuda->trigger();
     frmAyuda *h = g.mdi().find<frmAyuda>();
@@ -269,7 +269,7 @@ void TestMainWindow::helpWindow()
     QCOMPARE(h->position(), QPoint(0, 0));
     const QString text = frmAyuda::helpText();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 16);
+    QCOMPARE(lines.size(), 17);
     QCOMPARE(lines[0], QStringLiteral("TRIBULON!"));
     QVERIFY(lines[1].isEmpty() && lines[7].isEmpty());
     QCOMPARE(lines[3], QStringLiteral("Windows 98, ME, XP (recomendado)"));
@@ -288,6 +288,10 @@ void TestMainWindow::helpWindow()
                                        "cada número que recibe exista en su propia base de datos."));
     // The group game, and which buttons of a controller answer.
     QVERIFY(lines[15].contains(QStringLiteral("los botones 1, 2, 3 y 4 del mando son las respuestas A, B, C y D")));
+    // The player's packs stay on this computer.
+    QCOMPARE(lines[16], QStringLiteral("Los paquetes de preguntas propias (Juego, Preguntas…) son para una sola computadora: el "
+                                       "juego en red usa sólo las preguntas del juego, porque la otra computadora no tiene esos "
+                                       "paquetes."));
     QVERIFY(!text.endsWith(QStringLiteral("\r\n")));
     QCOMPARE(h->txtAyuda->toPlainText(), lines.join(QLatin1Char('\n')));
     QCOMPARE(h->txtAyuda->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

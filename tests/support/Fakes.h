@@ -1,7 +1,9 @@
 #pragma once
-// Test stand-ins for the platform services: scripted dialogs and recording sound players.
+// Test stand-ins for the platform services: scripted dialogs and file dialogs, and
+// recording sound players.
 #include "platform/Dialogs.h"
 #include "platform/Mandos.h"
+#include "platform/FileChooser.h"
 #include "platform/Sound.h"
 
 #include <QString>
@@ -38,6 +40,29 @@ public:
     QStringList prompts;
     QStringList promptDefaults;
     QStringList texts() const;
+};
+
+// Answers the file dialogs with scripted paths; nothing (a cancel) when none is left.
+class FakeFileChooser : public FileChooser {
+public:
+    std::deque<QString> opens, saves;
+    QStringList suggested;
+    std::optional<QString> openFile(const QString &, const QString &) override { return next(opens); }
+    std::optional<QString> saveFile(const QString &, const QString &name, const QString &) override
+    {
+        suggested << name;
+        return next(saves);
+    }
+
+private:
+    static std::optional<QString> next(std::deque<QString> &answers)
+    {
+        if (answers.empty())
+            return std::nullopt;
+        QString a = answers.front();
+        answers.pop_front();
+        return a;
+    }
 };
 
 class FakeSound : public SoundSystem {

@@ -9,6 +9,7 @@
 #include "model/Partida.h"
 #include "platform/Random.h"
 #include "platform/Transport.h"
+#include "platform/Windows1252.h"
 
 #include <random>
 #include <vector>
@@ -122,7 +123,7 @@ bool Fuzzer::one(LinkFuzzResult &r)
     std::vector<Paso> pasos;
     auto bytes = [&](const QString &text, bool quiet = false) {
         Paso p;
-        p.bytes = aBytes(text);
+        p.bytes = windows1252::aBytes(text);
         p.quiet = quiet;
         pasos.push_back(p);
     };
@@ -334,7 +335,7 @@ LinkFuzzResult fuzzLink(const QString &database, std::uint64_t seed, std::uint64
         QByteArray six(6, 0);
         for (char &c : six)
             c = char(rnd() % 256);
-        const Mensaje m = interpretar(deBytes(six));
+        const Mensaje m = interpretar(windows1252::deBytes(six));
         if (m.tipo == Mensaje::Tipo::Seleccion && (m.valor < 0 || m.valor > 999999))
             return (r.failure = QStringLiteral("a selection out of range")), r;
     }

@@ -18,8 +18,9 @@ TestGame::TestGame(std::uint64_t seed, const QString &database, Transports *tran
         copyBuiltDatabase(db);
     else
         QFile::copy(database, db);
+    // No packs of the computer: the game sees only those the test adds.
     m_platform = std::make_unique<Platform>(
-        Platform{dialogs, sound, random, m_dir.path(), [this](int s) { quitStatus = s; }, transports, m_clock});
+        Platform{dialogs, sound, random, m_dir.path(), [this](int s) { quitStatus = s; }, transports, m_clock, &files, QString()});
     m_platform->mandos = [this] { return mandos.fuente(); };
     auto gdb = std::make_unique<GameDatabase>();
     QString error;

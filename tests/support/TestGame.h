@@ -27,6 +27,8 @@ public:
     FakeDialogs dialogs;
     FakeSound sound;
     FakeMandos mandos;  // the group game's controllers
+    // The questions window's file dialogs.
+    FakeFileChooser files;
     Random random;
     // The clock of the game's rules (null when it plays in real time).
     VirtualClock *clock() const { return m_clock; }

@@ -1,10 +1,11 @@
 // tribulon-content: builds the game database from the text sources and checks it with
 // the same rules the game runs at start-up; keeps the content version of the sources
 // (their stamp file, see data/ContentVersion.h); exports a database back to text; imports an
-// Access database of an older installation.
+// Access database of an older installation; checks a player's question pack as the game does.
 #include "data/ContentSources.h"
 #include "data/ContentVersion.h"
 #include "data/GameRules.h"
+#include "data/Paquete.h"
 
 #if __has_include("data/JetImport.h")
 #include "data/JetImport.h"
@@ -26,7 +27,8 @@ int usage()
                            "  tribulon-content stamp CARPETA_CSV             sube la versión del contenido si los textos cambiaron\n"
                            "  tribulon-content check-db JUEGO.db             comprueba una base de datos\n"
                            "  tribulon-content export JUEGO.db CARPETA_CSV   vuelve a escribir los textos\n"
-                           "  tribulon-content import-mdb JUEGO.mdb SALIDA.db importa una base de datos de Access\n";
+                           "  tribulon-content import-mdb JUEGO.mdb SALIDA.db importa una base de datos de Access\n"
+                           "  tribulon-content paquete ARCHIVO.csv           comprueba un paquete de preguntas del jugador\n";
     return 2;
 }
 
@@ -143,6 +145,21 @@ int main(int argc, char **argv)
     if (cmd == QLatin1String("stamp") && args.size() == 2) {
         content::Sources s;
         return checkSources(args[1], &s) ? stamp(args[1], s.data) : 1;
+    }
+    if (cmd == QLatin1String("paquete") && args.size() == 2) {
+        // The counts on standard output, the problems on standard error; a pack that cannot be
+        // played fails.
+        const paquete::Lectura l = paquete::leer(args[1]);
+        if (!l.rechazo.isEmpty())
+            return report({QStringLiteral("%1: %2").arg(args[1], l.rechazo)});
+        QTextStream o(stdout);
+        for (const QString &line : paquete::resumen(l))
+            o << line << '\n';
+        o.flush();
+        report(l.problemas);
+        if (!l.usable())
+            return report({QStringLiteral("%1: no se puede jugar. %2").arg(args[1], l.motivo())});
+        return 0;
     }
     if (cmd == QLatin1String("check-db") && args.size() == 2)
         return report(gamedb::checkDatabase(args[1]));

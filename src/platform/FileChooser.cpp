@@ -1,0 +1,32 @@
+#include "platform/FileChooser.h"
+
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+QString titled(const QString &caption)
+{
+    return QStringLiteral("%1 - %2").arg(QString::fromLatin1(QtDialogs::kTitle), caption);
+}
+
+std::optional<QString> picked(const QString &file)
+{
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+} // namespace
+
+std::optional<QString> QtFileChooser::openFile(const QString &caption, const QString &filter)
+{
+    return picked(QFileDialog::getOpenFileName(m_parent, titled(caption), QDir::homePath(), filter));
+}
+
+std::optional<QString> QtFileChooser::saveFile(const QString &caption, const QString &suggested, const QString &filter)
+{
+    return picked(QFileDialog::getSaveFileName(m_parent, titled(caption), QDir(QDir::homePath()).filePath(suggested), filter));
+}

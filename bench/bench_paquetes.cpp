@@ -10,6 +10,7 @@
 #include "support/TestGame.h"
 
 #include "data/GameDatabase.h"
+#include "data/GameRules.h"
 #include "data/Paquetes.h"
 #include "model/Tablero.h"
 #include "platform/Random.h"
@@ -136,6 +137,8 @@ int main(int argc, char **argv)
     Random rnd(20261214);
     {
         QSqlQuery q(db.connection());
+        for (const QString &crear : gamedb::playerTableStatements())  // the store makes them with its first write
+            q.exec(crear);
         q.exec(QStringLiteral("BEGIN"));
         q.prepare(QStringLiteral("INSERT OR REPLACE INTO PreguntasHechas (Clave, Texto, Cuando) VALUES (?, ?, ?)"));
         for (const auto &c : all)

@@ -5,7 +5,6 @@
 #include "data/GameRules.h"
 #include "platform/Random.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,17 +40,25 @@ Paquetes::Paquetes(const GameDatabase &db, const QString &carpetaDelEquipo)
     , m_carpeta(QFileInfo(db.path()).dir().filePath(QStringLiteral("Paquetes")))
     , m_carpetaDelEquipo(carpetaDelEquipo)
 {
-    for (const QString &sql : gamedb::playerTableStatements()) {
-        QSqlQuery q(m_db);
-        if (!q.exec(sql))
-            qWarning().noquote() << QStringLiteral("Tribulon: %1: %2").arg(sql, q.lastError().text());
-    }
 }
 
 Paquetes::~Paquetes() = default;
 
 bool Paquetes::ejecutar(const QString &sql, const QVariantList &valores, QString *error)
 {
+    // The tables are made with the first write: starting the game changes nothing in the
+    // player's database, and until then every set is in play and nothing has been asked.
+    if (!m_tablasHechas) {
+        for (const QString &crear : gamedb::playerTableStatements()) {
+            QSqlQuery q(m_db);
+            if (!q.exec(crear)) {
+                if (error)
+                    *error = q.lastError().text();
+                return false;
+            }
+        }
+        m_tablasHechas = true;
+    }
     QSqlQuery q(m_db);
     q.prepare(sql);
     for (const QVariant &v : valores)

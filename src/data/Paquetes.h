@@ -8,7 +8,8 @@
 // from its copy, whatever becomes of the file it was added from. Packs in a folder of the
 // computer (/usr/share/tribulon/paquetes/) are offered to every player of it and play from
 // there. The ticks and the history are tables of the player's Juego.db
-// (gamedb::playerTableStatements), made when missing and kept by updates of the content.
+// (gamedb::playerTableStatements), made with the first write and kept by updates of the
+// content.
 #include "data/Paquete.h"
 #include "data/TablasDelJuego.h"
 
@@ -135,6 +136,7 @@ private:
     std::optional<Categorias> m_delJuego;
     std::optional<QHash<QString, qint64>> m_hechas;
     qint64 m_ultima = 0;  // the latest Cuando recorded
+    bool m_tablasHechas = false;  // the tables are there (made by this store, if need be)
 };
 
 // The order in which the board takes a category's questions: those never asked first, then

@@ -17,7 +17,7 @@ namespace {
 // work area, as the board is): the menu item, the first column of the list's rows, the
 // buttons.
 namespace en {
-const QPoint preguntas(70, 97);
+const QPoint preguntas(70, 119);  // under "Iniciar juego en grupo" and "Puntajes mas altos"
 inline QPoint casilla(int fila) { return {22, 96 + 15 * fila}; }
 inline QPoint conjunto(int fila) { return {105, 96 + 15 * fila}; }
 const QPoint agregar(77, 242), quitar(190, 242), plantilla(303, 242), cerrar(516, 424);

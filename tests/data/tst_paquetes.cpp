@@ -267,9 +267,9 @@ void TestPaquetes::brokenPacks_data()
                                  << QStringList{"El archivo solo tiene la cabecera; el juego espera debajo de ella una pregunta por fila."};
     QTest::newRow("header and blank rows") << packs::pack({}) + ";;;;;\r\n;;;;;\r\n"
                                            << QStringList{"El archivo solo tiene la cabecera;"};
-    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24)
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20)
                                << QStringList{"El archivo es una imagen, no un texto; " + expects};
-    QTest::newRow("a spreadsheet's own format (xlsx, ods)") << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0", 12)
+    QTest::newRow("a spreadsheet's own format (xlsx, ods)") << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0", 10)
                                                             << QStringList{"El archivo es una hoja de cálculo en el formato propio"};
     QTest::newRow("an old spreadsheet (xls)") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12)
                                               << QStringList{"El archivo es una hoja de cálculo en el formato propio"};

@@ -12,6 +12,7 @@
 #include "platform/SerialPort.h"
 #include "platform/QtTranslations.h"
 #include "platform/Sound.h"
+#include "platform/Ajustes.h"
 #include "shell/MDITribulon.h"
 #include "shell/Startup.h"
 
@@ -20,6 +21,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QSettings>
 #include <QTimer>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -169,11 +171,11 @@ int main(int argc, char **argv)
     RedLocal red(redConfig);
     TransportList transports{&serial, &red};
     Platform platform{dialogs, sound, random, folder, end, &transports};
+    // The player's settings: how the window was left, the time to answer.
+    const std::unique_ptr<QSettings> settings = ajustes::abrir();
+    platform.settings = settings.get();
     MDITribulon window(platform, std::move(db));
     dialogs.setParent(&window);
-    // Maximized; the geometry also holds where no window manager maximizes for us.
-    if (const QScreen *screen = window.screen())
-        window.setGeometry(screen->availableGeometry());
     const bool exitAfterFirstPaint = qEnvironmentVariableIsSet(kExitAfterFirstPaintVariable);
     // What the title screen does not need waits until it is painted: the sound starts (or
     // after a second at the latest) and the window gets its icon.
@@ -188,6 +190,6 @@ int main(int argc, char **argv)
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tribulon.svg")));
     }));
     QTimer::singleShot(1000, &window, [&sound] { sound.start(); });
-    window.showMaximized();
+    window.mostrarComoSeDejo();
     return app.exec();
 }

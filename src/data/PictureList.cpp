@@ -44,10 +44,23 @@ QString &cacheFolder()
 
 bool postRoutineAdded = false;
 
+// Where each picture handed out came from, so that it can be drawn again at another size.
+struct Origin {
+    std::weak_ptr<PictureList::Shared> shared;
+    const media::PictureListSpec *spec;
+    int number;
+};
+QHash<qint64, Origin> &origins()
+{
+    static QHash<qint64, Origin> all;
+    return all;
+}
+
 // Pictures go with the application object, as every QPixmap must.
 void forgetAtExit()
 {
     rendered().clear();
+    origins().clear();
     postRoutineAdded = false;
 }
 
@@ -238,6 +251,7 @@ const QPixmap &PictureList::pic(int number) const
     if (pm.isNull()) {
         const media::PictureEntry &e = m_spec->entries[size_t(number - 1)];
         pm = load(*m_spec, e, e.size);
+        origins().insert(pm.cacheKey(), Origin{m_shared, m_spec, number});
     }
     return pm;
 }
@@ -249,14 +263,48 @@ const QPixmap &PictureList::pic(const QString &key) const
 
 const QPixmap &PictureList::pic(const QString &key, QSize size) const
 {
-    const int number = numberOfKey(key);
-    const media::PictureEntry &e = m_spec->entries[size_t(number - 1)];
+    return drawnAt(*m_spec, m_shared, numberOfKey(key), size);
+}
+
+const QPixmap &PictureList::drawnAt(const media::PictureListSpec &spec, const std::shared_ptr<Shared> &shared, int number,
+                                    QSize size)
+{
+    const media::PictureEntry &e = spec.entries[size_t(number - 1)];
     if (size == e.size)
-        return pic(number);
-    QPixmap &pm = m_shared->drawnAt[{number, size.width(), size.height()}];
-    if (pm.isNull())
-        pm = load(*m_spec, e, size);
+        return PictureList(spec, shared).pic(number);
+    auto &drawn = shared->drawnAt;
+    const std::tuple<int, int, int> at{number, size.width(), size.height()};
+    if (auto it = drawn.find(at); it != drawn.end())
+        return it->second;
+    // A window resized again and again leaves no trail of sizes: a few per picture at most.
+    int kept = 0;
+    for (auto it = drawn.begin(); it != drawn.end();) {
+        if (std::get<0>(it->first) == number && ++kept >= 4)
+            it = drawn.erase(it);
+        else
+            ++it;
+    }
+    QPixmap &pm = drawn[at];
+    pm = load(spec, e, size);
+    origins().insert(pm.cacheKey(), Origin{shared, &spec, number});
     return pm;
+}
+
+QPixmap PictureList::atSize(const QPixmap &picture, QSize size)
+{
+    if (picture.isNull() || size.isEmpty() || picture.size() == size)
+        return picture;
+    const auto it = origins().constFind(picture.cacheKey());
+    if (it != origins().constEnd())
+        if (const auto shared = it->shared.lock())
+            return drawnAt(*it->spec, shared, it->number, size);
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+PictureList::PictureList(const media::PictureListSpec &spec, std::shared_ptr<Shared> shared)
+    : m_spec(&spec)
+    , m_shared(std::move(shared))
+{
 }
 
 int PictureList::numberOfKey(const QString &key) const

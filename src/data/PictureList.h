@@ -25,6 +25,10 @@ public:
     // kept on disk like the entry itself.
     const QPixmap &pic(const QString &key, QSize size) const;
     int count() const;
+    // `picture` drawn at `size` device pixels: when it is an entry of a list, rendered from
+    // its SVG at that size (and kept like the entry itself); any other picture is scaled
+    // smoothly.
+    static QPixmap atSize(const QPixmap &picture, QSize size);
     // Number of the entry whose picture is `p` (same object), 0 when none.
     int numberOf(const QPixmap &p, int first, int last) const;
 
@@ -43,6 +47,9 @@ public:
     struct Shared;
 
 private:
+    PictureList(const media::PictureListSpec &spec, std::shared_ptr<Shared> shared);
+    static const QPixmap &drawnAt(const media::PictureListSpec &spec, const std::shared_ptr<Shared> &shared, int number,
+                                  QSize size);
     int numberOfKey(const QString &key) const;
 
     const media::PictureListSpec *m_spec;

@@ -1,5 +1,8 @@
 #include "game/BoardWindow.h"
 
+#include <QKeyEvent>
+#include <algorithm>
+
 #include "game/GameContext.h"
 #include "game/ScoreText.h"
 #include "model/Tablero.h"
@@ -38,6 +41,7 @@ BoardWindow::BoardWindow(GameContext &ctx, media::List pictures, int lineX, QRec
         connect(b, &GraphicButton::gotFocus, this, [this, k] { cmdpregunta_GotFocus(k); });
         connect(b, &GraphicButton::lostFocus, this, [this, k] { cmdpregunta_LostFocus(k); });
         connect(b, &QAbstractButton::clicked, this, [this, k] { cmdpregunta_Click(k); });
+        b->installEventFilter(this);
         cmdpregunta[size_t(k)] = b;
     }
     Line1 = new QWidget(this);
@@ -139,4 +143,47 @@ void BoardWindow::vaciarPregunta(int k)
 {
     cmdpregunta[size_t(k)]->setText(QString());
     cmdpregunta[size_t(k)]->setEnabled(false);
+}
+
+void BoardWindow::enfocarPrimera()
+{
+    for (GraphicButton *b : cmdpregunta)
+        if (b->hasFocus() && b->isEnabled())
+            return;
+    for (GraphicButton *b : cmdpregunta)
+        if (b->isEnabled() && !b->isHidden()) {
+            b->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+bool BoardWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto it = std::find(cmdpregunta.begin(), cmdpregunta.end(), watched);
+    if (it == cmdpregunta.end())
+        return false;
+    const int k = int(it - cmdpregunta.begin());
+    int paso = 0;
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        cmdpregunta[size_t(k)]->click();
+        return true;
+    case Qt::Key_Up: paso = -1; break;
+    case Qt::Key_Down: paso = 1; break;
+    case Qt::Key_Left: paso = -5; break;
+    case Qt::Key_Right: paso = 5; break;
+    default: return false;
+    }
+    // The next button still to play that way, wrapping around the board.
+    for (int n = 1; n < 30; ++n) {
+        GraphicButton *b = cmdpregunta[size_t(((k + paso * n) % 30 + 30) % 30)];
+        if (b->isEnabled() && !b->isHidden()) {
+            b->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+    return true;
 }

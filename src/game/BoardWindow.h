@@ -40,6 +40,9 @@ public:
     void ponerCategorias(const Tablero &tablero);
     // Empties and disables a played question's button.
     void vaciarPregunta(int k);
+    // The keyboard's focus on the first question still to play (for the arrows and Enter),
+    // unless a question already has it.
+    void enfocarPrimera();
 
     int intMuestra = 0;
     std::array<GraphicButton *, 6> cmdCategoria{};
@@ -59,6 +62,9 @@ signals:
     void cerrado();
 
 protected:
+    // The arrows move along the grid of questions still to play; Enter chooses.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     BoardWindow(GameContext &ctx, media::List pictures, int lineX, QRect mini, ImageBox::Mode miniMode);
 
     // The load steps both boards share: the board's pictures, the reveal sound, the counter

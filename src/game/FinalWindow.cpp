@@ -42,7 +42,7 @@ void FinalWindow::mostrar(const QPixmap &picture, const QString &name, int total
     lblPuntaje->setText(puntos::final(total));
     moveTo(0, 0);
     setClientSize(599, 333);
-    setOuterSize(601, subWindow()->height());  // the outer width, the client's height
+    setOuterSize(601, outerHeight());  // the outer width, the client's height
 }
 
 void FinalWindow::Form_Load()

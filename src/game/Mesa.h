@@ -30,6 +30,9 @@ struct Mesa {
     // The single-player board draws from the sets in play and records each question it
     // shows; without them (null), it draws the game's own questions and records nothing.
     Paquetes *paquetes = nullptr;
+    // The single-player game's time to answer, in seconds: the game's own 5, or more for
+    // those who need it (the game then stays out of the honour roll).
+    int segundosParaContestar = 5;
 };
 
 // A new game's board: from the sets in play, least recently asked first, when the table

@@ -5,6 +5,8 @@
 #include "platform/Sound.h"
 #include "game/GameContext.h"
 
+#include <QKeyEvent>
+
 const frmRespuesta::Kind frmRespuesta::kCorrecto{QStringLiteral("Correcto"), media::kMusicaAplauso, media::List::AniCorre};
 const frmRespuesta::Kind frmRespuesta::kIncorrecto{QStringLiteral("Incorrecto"), media::kMusicaBano, media::List::AniInco};
 
@@ -22,6 +24,10 @@ frmRespuesta::frmRespuesta(GameContext &ctx, const Kind &kind)
     cmdAceptar = new GraphicButton(this, QRect(184, 64, 105, 25), QStringLiteral("Aceptar"));
     cmdAceptar->setFont(fonts::sansSerif(9.75));
     connect(cmdAceptar, &QAbstractButton::clicked, this, &frmRespuesta::cmdAceptar_Click);
+    QFont grande = fonts::arial(14.25);
+    grande.setBold(true);
+    lblResultado = makeLabel(this, QRect(176, 104, 120, 30), kind.caption, grande, Qt::white, QColor(0, 0, 0, 150), false);
+    lblResultado->setAlignment(Qt::AlignCenter);
     setUpTimer(Timer2, 100, this, &frmRespuesta::Timer2_Timer);
     setClientSize(301, 180);
 }
@@ -40,6 +46,20 @@ void frmRespuesta::Form_Load()
     cmdAceptar->setPicture(imlAni.pic(QStringLiteral("boton")));
     cmdAceptar->setFocus();
     Timer2.start();
+}
+
+void frmRespuesta::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!e->isAutoRepeat())
+            cmdAceptar_Click();
+        return;
+    default:
+        Form::keyPressEvent(e);
+    }
 }
 
 void frmRespuesta::Timer2_Timer()

@@ -42,12 +42,18 @@ public:
     ImageBox *imgImagen;
     ImageBox *picfoto;
     GraphicButton *cmdAceptar;
+    // The window's word in large letters: right and wrong are never told by colour alone.
+    QLabel *lblResultado;
     QTimer Timer2{this};  // a child, so that unloading stops it at once
     std::unique_ptr<SoundPlayer> MMSonido;
     PictureList imlAni;
 
 signals:
     void aceptado();
+
+protected:
+    // Enter and Space press "Aceptar".
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     GameContext &m_ctx;

@@ -36,5 +36,5 @@ void frmFinalGrupo::mostrarRanking(const QPixmap &ganador, const QStringList &ga
         lblPuesto.push_back(l);
     }
     // The window grows by the rows below the final window's own 333 pixels.
-    setOuterSize(601, subWindow()->height() + y0 + 24 * int(filas.size()) + 8 - 333);
+    setOuterSize(601, outerHeight() + y0 + 24 * int(filas.size()) + 8 - 333);
 }

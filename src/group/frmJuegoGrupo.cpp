@@ -28,8 +28,6 @@ frmJuegoGrupo::frmJuegoGrupo(GameContext &ctx)
         fraJugador[size_t(i)] = f;
         f->hide();
     }
-    for (GraphicButton *b : cmdpregunta)
-        b->installEventFilter(this);
 }
 
 frmJuegoGrupo::~frmJuegoGrupo() = default;
@@ -64,44 +62,4 @@ void frmJuegoGrupo::ponerEstado(int i, const QString &estado, bool resaltado)
 {
     lblEstado[size_t(i)]->setText(estado);
     setBackground(fraJugador[size_t(i)], resaltado ? kResaltado : kPanel);
-}
-
-void frmJuegoGrupo::enfocarPrimera()
-{
-    for (GraphicButton *b : cmdpregunta)
-        if (b->isEnabled() && !b->isHidden()) {
-            b->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-}
-
-bool frmJuegoGrupo::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto it = std::find(cmdpregunta.begin(), cmdpregunta.end(), watched);
-    if (it == cmdpregunta.end())
-        return false;
-    const int k = int(it - cmdpregunta.begin());
-    int paso = 0;
-    switch (static_cast<QKeyEvent *>(event)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        cmdpregunta[size_t(k)]->click();
-        return true;
-    case Qt::Key_Up: paso = -1; break;
-    case Qt::Key_Down: paso = 1; break;
-    case Qt::Key_Left: paso = -5; break;
-    case Qt::Key_Right: paso = 5; break;
-    default: return false;
-    }
-    // The next button still to play that way, wrapping around the board.
-    for (int n = 1; n < 30; ++n) {
-        GraphicButton *b = cmdpregunta[size_t(((k + paso * n) % 30 + 30) % 30)];
-        if (b->isEnabled() && !b->isHidden()) {
-            b->setFocus(Qt::OtherFocusReason);
-            break;
-        }
-    }
-    return true;
 }

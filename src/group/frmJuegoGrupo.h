@@ -21,16 +21,10 @@ public:
     void ponerTotal(int i, int total);
     // The line under a player's name ("Elige", "Bloqueado", …); `resaltado` lights the panel.
     void ponerEstado(int i, const QString &estado, bool resaltado = false);
-    // The keyboard's focus on the first question still to play (for the arrows and Enter).
-    void enfocarPrimera();
 
     std::array<QWidget *, kPaneles> fraJugador{};
     std::array<ImageBox *, kPaneles> imgJugador{};
     std::array<QLabel *, kPaneles> lblNombre{};
     std::array<QLabel *, kPaneles> lblTotal{};
     std::array<QLabel *, kPaneles> lblEstado{};
-
-protected:
-    // The arrows move along the grid of questions still to play; Enter chooses.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -12,7 +12,8 @@ Partida::Reglas Partida::Reglas::unJugador(int segundos)
     r.jugadores = 1;
     r.ticksParaContestar = segundos * kTicksPorSegundo;
     r.contesta = Contesta::QuienElige;
-    r.cuadroDeHonor = true;
+    // More time than the game's own is a kindness, not a record.
+    r.cuadroDeHonor = segundos <= 5;
     return r;
 }
 

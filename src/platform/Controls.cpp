@@ -1,5 +1,7 @@
 #include "platform/Controls.h"
 
+#include "data/PictureList.h"
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QPainter>
@@ -27,11 +29,22 @@ void ImageBox::resizeEvent(QResizeEvent *)
     markOpaque();
 }
 
+void ImageBox::setEscala(double s)
+{
+    if (s == m_escala)
+        return;
+    m_escala = s;
+    m_stretched = QPixmap();
+    markOpaque();
+    update();
+}
+
 // A picture without see-through pixels that fills the box hides what lies beneath it,
 // which then needs no painting.
 void ImageBox::markOpaque()
 {
-    const bool fills = m_mode == Mode::Stretch || (m_picture.width() >= width() && m_picture.height() >= height());
+    const QSize shown = escala::escalar(m_picture.size(), m_escala);
+    const bool fills = m_mode == Mode::Stretch || (shown.width() >= width() && shown.height() >= height());
     setAttribute(Qt::WA_OpaquePaintEvent, !m_picture.isNull() && !m_picture.hasAlphaChannel() && fills);
 }
 
@@ -39,23 +52,20 @@ void ImageBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (!m_picture.isNull()) {
-        if (m_mode == Mode::Stretch && m_picture.size() != size()) {
-            // Scaled once, copied after: a small light over a large picture repaints a corner
-            // of it many times a second.
-            const qreal dpr = devicePixelRatioF();
-            if (m_stretched.isNull() || m_stretched.size() != QSizeF(size() * dpr).toSize()) {
-                m_stretched = QPixmap(QSizeF(size() * dpr).toSize());
+        const QSize shown = m_mode == Mode::Stretch ? size() : escala::escalar(m_picture.size(), m_escala);
+        const qreal dpr = devicePixelRatioF();
+        if (shown == m_picture.size() && dpr == 1.0) {
+            p.drawPixmap(0, 0, m_picture);
+        } else {
+            // Drawn from the picture's source at the size it is shown at, once, and copied
+            // after: a small light over a large picture repaints a corner of it many times a
+            // second.
+            const QSize pixels = QSizeF(QSizeF(shown) * dpr).toSize();
+            if (m_stretched.isNull() || m_stretched.size() != pixels) {
+                m_stretched = PictureList::atSize(m_picture, pixels);
                 m_stretched.setDevicePixelRatio(dpr);
-                m_stretched.fill(Qt::transparent);
-                QPainter s(&m_stretched);
-                s.setRenderHint(QPainter::SmoothPixmapTransform);
-                s.drawPixmap(rect(), m_picture);
             }
             p.drawPixmap(0, 0, m_stretched);
-        } else if (m_mode == Mode::Stretch) {
-            p.drawPixmap(rect(), m_picture);
-        } else {
-            p.drawPixmap(0, 0, m_picture);
         }
     }
     if (m_border) {
@@ -91,12 +101,12 @@ void Lamp::setFill(const QColor &c)
 void Lamp::setBackdrop(const QColor &c)
 {
     m_backdrop = c;
-    m_layer->update(m_rect.translated(-m_layer->pos()));
+    m_layer->update(m_layer->onLayer(m_rect));
 }
 
 void Lamp::changed()
 {
-    updateAtFrameRate(m_layer, m_rect.translated(-m_layer->pos()));
+    updateAtFrameRate(m_layer, m_layer->onLayer(m_rect));
 }
 
 namespace {
@@ -145,7 +155,8 @@ QPixmap lampLook(QRgb fill, QRgb backdrop, QSize size, qreal dpr)
 
 void Lamp::paint(QPainter &p) const
 {
-    p.drawPixmap(m_rect.topLeft(), lampLook(m_fill.rgba(), m_backdrop.rgba(), m_rect.size(), p.device()->devicePixelRatioF()));
+    const QRect r = m_layer->onLayer(m_rect);
+    p.drawPixmap(r.topLeft(), lampLook(m_fill.rgba(), m_backdrop.rgba(), r.size(), p.device()->devicePixelRatioF()));
 }
 
 LampLayer *LampLayer::of(QWidget *parent)
@@ -169,27 +180,43 @@ LampLayer::~LampLayer()
         delete m_lamps.back();
 }
 
+// The layer covers the lamps' logical rectangles together, scaled: laid out at scale 1
+// and scaled with the other controls of its window.
 void LampLayer::add(Lamp *lamp)
 {
     m_lamps.push_back(lamp);
-    setGeometry(m_lamps.size() == 1 ? lamp->geometry() : geometry() | lamp->geometry());
+    QRect all = lamp->geometry();
+    for (const Lamp *l : m_lamps)
+        all |= l->geometry();
+    escala::ponerGeometria(this, all, m_escala);
     show();
-    update(lamp->geometry().translated(-pos()));
+    update(onLayer(lamp->geometry()));
 }
 
 void LampLayer::remove(Lamp *lamp)
 {
     m_lamps.erase(std::remove(m_lamps.begin(), m_lamps.end(), lamp), m_lamps.end());
-    update(lamp->geometry().translated(-pos()));
+    update(onLayer(lamp->geometry()));
+}
+
+void LampLayer::setEscala(double s)
+{
+    if (s == m_escala)
+        return;
+    m_escala = s;
+    update();
+}
+
+QRect LampLayer::onLayer(const QRect &lamp) const
+{
+    return escala::escalar(lamp, m_escala).translated(-pos());
 }
 
 void LampLayer::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    p.translate(-pos());
-    const QRegion area = e->region().translated(pos());
     for (const Lamp *lamp : m_lamps)
-        if (area.intersects(lamp->geometry()))
+        if (e->region().intersects(onLayer(lamp->geometry())))
             lamp->paint(p);
 }
 
@@ -233,6 +260,16 @@ void GraphicButton::setBackground(const QColor &c)
 void GraphicButton::setPicture(const QPixmap &pm)
 {
     m_picture = pm;
+    m_drawn = QPixmap();
+    update();
+}
+
+void GraphicButton::setEscala(double s)
+{
+    if (s == m_escala)
+        return;
+    m_escala = s;
+    m_drawn = QPixmap();
     update();
 }
 
@@ -245,10 +282,17 @@ void GraphicButton::paintEvent(QPaintEvent *)
     if (!m_picture.isNull()) {
         p.save();
         p.setClipRect(r.adjusted(2, 2, -2, -2));
-        QPoint at((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2);
+        const QSize shown = escala::escalar(m_picture.size(), m_escala);
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = QSizeF(QSizeF(shown) * dpr).toSize();
+        if (m_drawn.isNull() || m_drawn.size() != pixels) {
+            m_drawn = PictureList::atSize(m_picture, pixels);
+            m_drawn.setDevicePixelRatio(dpr);
+        }
+        QPoint at((width() - shown.width()) / 2, (height() - shown.height()) / 2);
         if (down)
             at += QPoint(1, 1);
-        p.drawPixmap(at, m_picture);
+        p.drawPixmap(at, m_drawn);
         p.restore();
     }
     if (!text().isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The small controls the windows are made of, beyond plain Qt labels and text boxes.
 #include "platform/Animation.h"
+#include "platform/Escala.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -13,7 +14,7 @@
 
 // A picture control: shows a picture stretched to its size or at the picture's own size
 // from its top-left corner. The picture it holds can be compared with a list entry.
-class ImageBox : public QWidget {
+class ImageBox : public QWidget, public escala::Escalable {
     Q_OBJECT
 public:
     enum class Mode { Stretch, Natural };
@@ -21,6 +22,8 @@ public:
     void setPicture(const QPixmap &pm);
     const QPixmap &picture() const { return m_picture; }
     void setBorder(bool on) { m_border = on; update(); }
+    // A picture at its own size is drawn this many times larger.
+    void setEscala(double s) override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -30,8 +33,9 @@ private:
     void markOpaque();
 
     QPixmap m_picture;
-    QPixmap m_stretched;  // m_picture drawn at the box's size, made on the first paint
+    QPixmap m_stretched;  // m_picture drawn at the size it is shown at, made on the first paint
     Mode m_mode;
+    double m_escala = 1.0;
     bool m_border = false;
 };
 
@@ -71,11 +75,14 @@ private:
 // The widget that paints the lamps of one parent: made with the parent's first lamp (so
 // above the children made before it and beneath those made after it), as large as the
 // lamps together, and transparent to the mouse.
-class LampLayer : public QWidget {
+class LampLayer : public QWidget, public escala::Escalable {
     Q_OBJECT
 public:
     static LampLayer *of(QWidget *parent);
     ~LampLayer() override;
+    void setEscala(double s) override;
+    // A lamp's logical rectangle, where it is drawn in this layer.
+    QRect onLayer(const QRect &lamp) const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -87,6 +94,7 @@ private:
     void remove(Lamp *lamp);
 
     std::vector<Lamp *> m_lamps;
+    double m_escala = 1.0;
 };
 
 // A ring of lamps with one lit: lights the lamp after the lit one (the first after the last)
@@ -108,7 +116,7 @@ void setUpTimer(QTimer &timer, int ms, Receiver *receiver, void (Receiver::*tick
 
 // A graphical-style button: background colour, a picture centred (and clipped) behind the
 // caption, a raised bevel that sinks when pressed, a focus rectangle.
-class GraphicButton : public QAbstractButton {
+class GraphicButton : public QAbstractButton, public escala::Escalable {
     Q_OBJECT
 public:
     GraphicButton(QWidget *parent, QRect geometry, const QString &caption = QString());
@@ -118,6 +126,8 @@ public:
     const QPixmap &picture() const { return m_picture; }
     // Writes the caption at the bottom, on a light plate, instead of across the picture.
     void setCaptionBelow(bool on) { m_captionBelow = on; update(); }
+    // The picture is drawn this many times its own size.
+    void setEscala(double s) override;
 
 signals:
     void mouseMoved();
@@ -134,6 +144,8 @@ protected:
 private:
     QColor m_background = QColor(240, 240, 240);
     QPixmap m_picture;
+    QPixmap m_drawn;  // m_picture at the size it is drawn at
+    double m_escala = 1.0;
     bool m_captionBelow = false;
 };
 

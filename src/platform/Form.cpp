@@ -1,12 +1,14 @@
 #include "platform/Form.h"
 
 #include "platform/Animation.h"
+#include "platform/Escala.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <cmath>
 
 Form::Form(WindowHost &host)
     : QWidget(nullptr)
@@ -22,40 +24,77 @@ void Form::Form_QueryUnload()
 
 void Form::moveTo(int x, int y)
 {
+    const QPoint at = escala::escalar(QRect(x, y, 1, 1), m_host.escala()).topLeft();
     if (m_sub)
-        m_sub->move(x, y);
+        m_sub->move(at);
     else
-        move(x, y);
+        move(at);
 }
 
 QPoint Form::position() const
 {
-    return m_sub ? m_sub->pos() : pos();
+    const QPoint at = m_sub ? m_sub->pos() : pos();
+    const double s = m_host.escala();
+    return QPoint(int(std::lround(at.x() / s)), int(std::lround(at.y() / s)));
+}
+
+int Form::outerHeight() const
+{
+    return int(std::lround((m_sub ? m_sub->height() : height()) / m_host.escala()));
 }
 
 void Form::setClientSize(int w, int h)
 {
-    setFixedSize(w, h);
-    if (m_sub) {
-        m_sub->setMinimumSize(0, 0);
-        m_sub->adjustSize();
-        if (frame() != Frame::Sizable && frame() != Frame::ToolSizable)
-            m_sub->setFixedSize(m_sub->size());
-    }
+    m_client = QSize(w, h);
+    m_outer = QSize();
+    aplicarTamano();
 }
 
 void Form::setOuterSize(int w, int h)
 {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (m_sub) {
-        m_sub->setMinimumSize(0, 0);
-        m_sub->resize(w, h);
-        if (frame() != Frame::Sizable && frame() != Frame::ToolSizable)
-            m_sub->setFixedSize(w, h);
-    } else {
-        resize(w, h);
+    m_outer = QSize(w, h);
+    m_client = QSize();
+    aplicarTamano();
+}
+
+void Form::aplicarTamano()
+{
+    const double s = m_host.escala();
+    // Controls made since the last time are laid out at the scale too.
+    if (m_sub)
+        escala::aplicar(this, s, m_host.fuenteBase());
+    if (m_client.isValid()) {
+        setFixedSize(escala::escalar(m_client, s));
+        if (m_sub) {
+            m_sub->setMinimumSize(0, 0);
+            m_sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            m_sub->adjustSize();
+            if (frame() != Frame::Sizable && frame() != Frame::ToolSizable)
+                m_sub->setFixedSize(m_sub->size());
+        }
+    } else if (m_outer.isValid()) {
+        const QSize outer = escala::escalar(m_outer, s);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (m_sub) {
+            m_sub->setMinimumSize(0, 0);
+            m_sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            m_sub->resize(outer);
+            if (frame() != Frame::Sizable && frame() != Frame::ToolSizable)
+                m_sub->setFixedSize(outer);
+        } else {
+            resize(outer);
+        }
     }
+}
+
+void Form::aplicarEscala()
+{
+    const double s = m_host.escala();
+    if (m_sub)
+        m_sub->setFont(escala::escalar(m_host.fuenteBase(), s));
+    escala::aplicar(this, s, m_host.fuenteBase());
+    aplicarTamano();
 }
 
 void Form::setWindowEnabled(bool on)
@@ -74,6 +113,7 @@ bool Form::isWindowEnabled() const
 WindowHost::WindowHost(QMdiArea *area)
     : QObject(area)
     , m_area(area)
+    , m_fuenteBase(QApplication::font())
 {
     connect(m_area, &QMdiArea::subWindowActivated, this, &WindowHost::onActivated);
 }
@@ -106,7 +146,25 @@ void WindowHost::attach(std::type_index type, Form *form)
     sub->installEventFilter(this);
     sub->hide();
     form->m_sub = sub;
+    form->aplicarEscala();
     form->Form_Load();
+}
+
+void WindowHost::setEscala(double s, const QFont &base)
+{
+    if (s == m_escala && base == m_fuenteBase)
+        return;
+    // Each window keeps its logical place, wherever the player has moved it.
+    std::vector<std::pair<Form *, QPoint>> places;
+    for (const auto &entry : m_forms)
+        if (Form *f = entry.second.data(); f && f->isLoaded())
+            places.emplace_back(f, f->position());
+    m_escala = s;
+    m_fuenteBase = base;
+    for (auto &[f, at] : places) {
+        f->aplicarEscala();
+        f->moveTo(at.x(), at.y());
+    }
 }
 
 void WindowHost::present(Form *form)
@@ -114,6 +172,7 @@ void WindowHost::present(Form *form)
     if (!form || !form->isLoaded())
         return;
     QMdiSubWindow *sub = form->m_sub;
+    escala::aplicar(form, m_escala, m_fuenteBase);  // controls made since it was loaded
     sub->show();
     sub->raise();
     m_area->setActiveSubWindow(sub);

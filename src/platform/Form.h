@@ -3,6 +3,7 @@
 // game relies on: showing loads a window once and brings it to the front afterwards;
 // unloading a closed window does nothing; unloading stops its timers at once and
 // releases it later, never inside one of its own handlers.
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -30,11 +31,14 @@ public:
     enum class Frame { Sizable, FixedWithClose, FixedNoClose, ToolNoClose, ToolSizable };
     virtual Frame frame() const { return Frame::FixedWithClose; }
 
-    // Geometry in pixels of the main window's working area.
+    // Geometry in logical pixels of the main window's working area (the play area's
+    // scale applies).
     void moveTo(int x, int y);
     void setClientSize(int w, int h);
     void setOuterSize(int w, int h);
     QPoint position() const;
+    // The window's height with its frame, in logical pixels.
+    int outerHeight() const;
 
     // Enables or disables the window as a whole.
     void setWindowEnabled(bool on);
@@ -46,9 +50,15 @@ public:
 
 private:
     friend class WindowHost;
+    // Lays the window and its controls out at the host's scale.
+    void aplicarEscala();
+    void aplicarTamano();
+
     WindowHost &m_host;
     QMdiSubWindow *m_sub = nullptr;
     bool m_unloading = false;
+    QSize m_client;  // the logical size asked for, of the client or with the frame
+    QSize m_outer;
 };
 
 class WindowHost : public QObject {
@@ -58,6 +68,12 @@ public:
     ~WindowHost() override;
 
     QMdiArea *area() const { return m_area; }
+
+    // The play area's scale: every window is laid out at it, and laid out again when it
+    // changes. `base` is the font a window takes when it sets none, at scale 1.
+    double escala() const { return m_escala; }
+    const QFont &fuenteBase() const { return m_fuenteBase; }
+    void setEscala(double s, const QFont &base);
 
     template <class W> W *find() const
     {
@@ -91,6 +107,8 @@ private:
     void reap();
 
     QMdiArea *m_area;
+    double m_escala = 1.0;
+    QFont m_fuenteBase;
     std::map<std::type_index, QPointer<Form>> m_forms;
     QPointer<QMdiSubWindow> m_lastActive;
     std::vector<QPointer<QMdiSubWindow>> m_graveyard;

@@ -14,6 +14,7 @@ class Dialogs;
 class FileChooser;
 class SoundSystem;
 class Transports;
+class QSettings;
 
 struct Platform {
     Dialogs &dialogs;
@@ -33,4 +34,6 @@ struct Platform {
     std::optional<QString> paquetesDelEquipo;
     // The game controllers of the group game; SDL's joysticks when empty.
     std::function<std::unique_ptr<FuenteDeMandos>()> mandos;
+    // The player's settings (the main window's state, the time to answer); none kept when null.
+    QSettings *settings = nullptr;
 };

@@ -4,18 +4,28 @@
 #include "game/Mesa.h"
 #include "group/ControladorGrupo.h"
 #include "model/Perfil.h"
+#include "platform/Ajustes.h"
 #include "platform/Dialogs.h"
+#include "platform/Escala.h"
 #include "platform/Sound.h"
 #include "setup/frmPaquetes.h"
 #include "setup/frmPersonajes.h"
 #include "shell/TitleScreen.h"
+#include "shell/WorkArea.h"
+#include "shell/frmOpciones.h"
 #include "shell/frmAyuda.h"
 #include "shell/frmacerca.h"
 #include "single/ControladorSencillo.h"
 #include "single/frmRecord.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -29,21 +39,18 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     setWindowTitle(QStringLiteral("Tribulon¡"));
     setObjectName(QStringLiteral("MDITribulon"));
 
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    m_fuenteBase = QApplication::font();
+    m_stage = new WorkArea(this);
     m_music = platform.sound.createPlayer();
-    m_title = new TitleScreen(central, *m_music);
-    m_area = new QMdiArea(central);
-    m_area->setBackground(QColor(64, 64, 64));
-    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(m_title);
-    layout->addWidget(m_area, 1);
-    setCentralWidget(central);
+    m_title = new TitleScreen(m_stage, *m_music);
+    m_stage->setCover(m_title);
+    m_area = m_stage->area();
+    setCentralWidget(m_stage);
     m_host = new WindowHost(m_area);
     m_ctx = std::make_unique<GameContext>(*m_host, platform.sound, platform.programFolder);
+    connect(m_stage, &WorkArea::escalaCambiada, this, &MDITribulon::escalaCambiada);
+    if (platform.settings)
+        m_segundos = ajustes::leerSegundos(*platform.settings);
 
     // Menu.
     QMenu *mnuArchivo = menuBar()->addMenu(QStringLiteral("&Juego"));
@@ -64,6 +71,13 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     mnuArchivo->addSeparator()->setObjectName(QStringLiteral("mnuJuegoGuion"));
     mnuJuegoPuntajes = item(mnuArchivo, "mnuJuegoPuntajes", QStringLiteral("Puntajes mas altos"), &MDITribulon::mnuJuegoPuntajes_Click);
     mnuJuegoPreguntas = item(mnuArchivo, "mnuJuegoPreguntas", QStringLiteral("Preguntas…"), &MDITribulon::mnuJuegoPreguntas_Click);
+    mnuJuegoOpciones = item(mnuArchivo, "mnuJuegoOpciones", QStringLiteral("Opciones…"), &MDITribulon::mnuJuegoOpciones_Click);
+    mnuJuegoPantallaCompleta = item(mnuArchivo, "mnuJuegoPantallaCompleta", QStringLiteral("Pantalla completa"),
+                                    &MDITribulon::mnuJuegoPantallaCompleta_Click);
+    mnuJuegoPantallaCompleta->setCheckable(true);
+    mnuJuegoPantallaCompleta->setShortcut(QKeySequence(Qt::Key_F11));
+    mnuJuegoPantallaCompleta->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(mnuJuegoPantallaCompleta);  // the key works with the menu closed too
     mnuArchivo->addSeparator()->setObjectName(QStringLiteral("mnujuegoGuin2"));
     mnuJuegoSalir = item(mnuArchivo, "mnuJuegoSalir", QStringLiteral("Salir"), &MDITribulon::mnuJuegoSalir_Click);
     QMenu *mnuAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
@@ -82,6 +96,133 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     m_panels = std::make_unique<StatusPanels>(staJuego);
 
     Form_Load();
+    escalaCambiada(m_stage->escala());
+}
+
+double MDITribulon::escala() const { return m_stage->escala(); }
+
+QRect MDITribulon::playRect() const
+{
+    return m_stage->playRect().translated(m_stage->pos());
+}
+
+void MDITribulon::fijarEscala(double s)
+{
+    m_stage->fijarEscala(s);
+}
+
+// Everything the game draws follows the play area's scale: its windows, the title screen,
+// the status bar, and (a moment later, once the resizing is over) the menus, message boxes
+// and the name prompt, through the application's font.
+void MDITribulon::escalaCambiada(double s)
+{
+    m_host->setEscala(s, m_fuenteBase);
+    escala::aplicar(m_title, s, m_fuenteBase);
+    staJuego->setFixedHeight(std::max(25, int(25 * s)));
+    staJuego->setFont(escala::escalar(m_fuenteBase, s));
+    // The menu bar and the status bar take part of the window's height: a small change of
+    // scale is left to the play area alone, so that the two never chase each other.
+    if (std::abs(s - m_escalaDeLaAplicacion) < 0.05)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        const double ahora = m_stage->escala();
+        if (std::abs(ahora - m_escalaDeLaAplicacion) < 0.05)
+            return;
+        m_escalaDeLaAplicacion = ahora;
+        QApplication::setFont(escala::escalar(m_fuenteBase, ahora));
+    });
+}
+
+void MDITribulon::mostrarComoSeDejo()
+{
+    const ajustes::Estado e = m_platform.settings ? ajustes::leerVentana(*m_platform.settings) : ajustes::Estado{};
+    QList<QRect> pantallas;
+    for (const QScreen *p : QGuiApplication::screens())
+        pantallas << p->availableGeometry();
+    const QScreen *principal = QGuiApplication::primaryScreen();
+    // The geometry also holds where no window manager maximizes for us.
+    if (principal)
+        setGeometry(principal->availableGeometry());
+    switch (e.ventana) {
+    case ajustes::Ventana::PantallaCompleta:
+        showFullScreen();
+        break;
+    case ajustes::Ventana::Normal:
+        if (ajustes::geometriaUtil(e.geometria, pantallas)) {
+            setGeometry(e.geometria);
+            showNormal();
+            break;
+        }
+        [[fallthrough]];
+    case ajustes::Ventana::Maximizada:
+        showMaximized();
+        break;
+    }
+    mnuJuegoPantallaCompleta->setChecked(isFullScreen());
+    // The keys go to the game at once (where no window manager gives it the focus, too).
+    activateWindow();
+}
+
+void MDITribulon::guardarVentana()
+{
+    if (!m_platform.settings || !isVisible())
+        return;
+    ajustes::Estado e;
+    if (isFullScreen())
+        e.ventana = ajustes::Ventana::PantallaCompleta;
+    else if (isMaximized())
+        e.ventana = ajustes::Ventana::Maximizada;
+    else {
+        e.ventana = ajustes::Ventana::Normal;
+        e.geometria = geometry();
+    }
+    ajustes::guardarVentana(*m_platform.settings, e);
+}
+
+void MDITribulon::mnuJuegoPantallaCompleta_Click()
+{
+    if (isFullScreen()) {
+        showMaximized();
+    } else {
+        // Where no window manager puts a full-screen window in place, the geometry does.
+        if (const QScreen *p = screen())
+            setGeometry(p->geometry());
+        showFullScreen();
+    }
+    mnuJuegoPantallaCompleta->setChecked(isFullScreen());
+    guardarVentana();
+}
+
+void MDITribulon::mnuJuegoOpciones_Click()
+{
+    frmOpciones *w = m_host->show<frmOpciones>([this] { return new frmOpciones(*m_host, m_segundos); });
+    connect(w, &frmOpciones::aceptado, this, &MDITribulon::setSegundosParaContestar, Qt::UniqueConnection);
+}
+
+void MDITribulon::setSegundosParaContestar(int segundos)
+{
+    m_segundos = segundos;
+    if (m_platform.settings)
+        ajustes::guardarSegundos(*m_platform.settings, segundos);
+}
+
+void MDITribulon::keyPressEvent(QKeyEvent *e)
+{
+    // Esc leaves full screen where nothing else took it.
+    if (e->key() == Qt::Key_Escape && isFullScreen()) {
+        mnuJuegoPantallaCompleta_Click();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void MDITribulon::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) {
+        mnuJuegoPantallaCompleta->setChecked(isFullScreen());
+        guardarVentana();
+    }
 }
 
 MDITribulon::~MDITribulon()
@@ -122,8 +263,8 @@ ControladorGrupo *MDITribulon::juegoEnGrupo() const { return m_grupo.data(); }
 
 Mesa MDITribulon::mesa()
 {
-    return Mesa{*m_ctx, dialogs(), *m_panels, *m_tablas, m_platform.random, m_clock, m_platform.transports,
-                m_platform.quit, m_paquetes.get()};
+    return Mesa{*m_ctx,          dialogs(), *m_panels, *m_tablas, m_platform.random, m_clock, m_platform.transports,
+                m_platform.quit, m_paquetes.get(), m_segundos};
 }
 
 void MDITribulon::mostrarPersonajes()
@@ -308,6 +449,7 @@ void MDITribulon::mnuJuegoPreguntas_Click()
 
 void MDITribulon::mnuJuegoSalir_Click()
 {
+    guardarVentana();
     m_platform.quit(0);
 }
 
@@ -325,6 +467,7 @@ void MDITribulon::mnuAyudaAcercade_Click()
 
 void MDITribulon::closeEvent(QCloseEvent *e)
 {
+    guardarVentana();
     e->accept();
     m_platform.quit(0);
 }

@@ -27,6 +27,7 @@ class QMdiArea;
 class QStatusBar;
 class SoundPlayer;
 class TitleScreen;
+class WorkArea;
 struct Perfil;
 
 class MDITribulon : public QMainWindow {
@@ -44,6 +45,8 @@ public:
     QAction *mnuJuegoTerminar;
     QAction *mnuJuegoPuntajes;
     QAction *mnuJuegoPreguntas;
+    QAction *mnuJuegoPantallaCompleta;
+    QAction *mnuJuegoOpciones;
     QAction *mnuJuegoSalir;
     QAction *mnuAyudaAyuda;
     QAction *mnuAyudaAcercade;
@@ -57,6 +60,10 @@ public:
     void mnuJuegoPuntajes_Click();
     // "Preguntas…": the questions window (the sets in play, the player's packs).
     void mnuJuegoPreguntas_Click();
+    // F11: full screen on and off (Esc leaves it too).
+    void mnuJuegoPantallaCompleta_Click();
+    // "Opciones…": the time to answer.
+    void mnuJuegoOpciones_Click();
     void mnuJuegoSalir_Click();
     void mnuAyudaAyuda_Click();
     void mnuAyudaAcercade_Click();
@@ -70,6 +77,17 @@ public:
     TitleScreen &title() const { return *m_title; }
     SoundPlayer &MMInicio() const { return *m_music; }
     QMdiArea *workArea() const { return m_area; }
+    // The play area: its scale, and where it is on the main window.
+    double escala() const;
+    QRect playRect() const;
+    // A fixed scale instead of the largest that fits the window (0: the largest).
+    void fijarEscala(double s);
+    // Shows the main window as the player left it: full screen, maximised, or at its size
+    // and place when that still fits a screen (maximised otherwise).
+    void mostrarComoSeDejo();
+    // The time to answer a single-player question, in seconds (5 unless chosen otherwise).
+    int segundosParaContestar() const { return m_segundos; }
+    void setSegundosParaContestar(int segundos);
     GameContext &context() { return *m_ctx; }
     const GameDatabase &baseDeDatos() const { return *m_db; }
     TablasDelJuego &tablas() { return *m_tablas; }
@@ -92,9 +110,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void Form_Load();
+    void escalaCambiada(double s);
+    void guardarVentana();
     void databaseError(const QString &message);
     void mostrarPersonajes();
     void personajeAceptado(const std::optional<FichaPersonaje> &personaje);
@@ -114,8 +136,12 @@ private:
     std::unique_ptr<TablasDelJuego> m_tablas;
     std::unique_ptr<Paquetes> m_paquetes;
     QtFileChooser m_archivos;
+    WorkArea *m_stage;
     QMdiArea *m_area;
     WindowHost *m_host;
+    QFont m_fuenteBase;
+    double m_escalaDeLaAplicacion = 1.0;
+    int m_segundos = 5;
     std::unique_ptr<GameContext> m_ctx;
     std::unique_ptr<StatusPanels> m_panels;
     TitleScreen *m_title;

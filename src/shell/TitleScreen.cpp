@@ -8,7 +8,6 @@ TitleScreen::TitleScreen(QWidget *parent, SoundPlayer &music)
 {
     setObjectName(QStringLiteral("picPresentacion"));
     setBackground(this, QColor(64, 64, 64));
-    setFixedHeight(kHeight);
 
     imgPrincipal = new ImageBox(this, QRect(40, 24, 713, 473));
     imgPrincipal->setAccessibleName(QStringLiteral("Tribulon"));

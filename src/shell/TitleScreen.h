@@ -14,7 +14,6 @@ class TitleScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kLamps = 104;
-    static constexpr int kHeight = 649;
 
     TitleScreen(QWidget *parent, SoundPlayer &music);
 

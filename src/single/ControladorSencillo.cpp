@@ -18,7 +18,7 @@ ControladorSencillo::ControladorSencillo(const Mesa &mesa, const Perfil &perfil,
     , m_mesa(mesa)
     , m_jugador(perfil)
 {
-    m_partida = std::make_unique<Partida>(Partida::Reglas::unJugador(), sortearTablero(m_mesa), std::vector<Jugador *>{&m_jugador},
+    m_partida = std::make_unique<Partida>(Partida::Reglas::unJugador(m_mesa.segundosParaContestar), sortearTablero(m_mesa), std::vector<Jugador *>{&m_jugador},
                                           m_mesa.random, m_mesa.clock, &m_mesa.tablas);
     Partida *p = m_partida.get();
     connect(p, &Partida::preguntaAbierta, this, &ControladorSencillo::abrirPregunta);
@@ -37,7 +37,10 @@ ControladorSencillo::ControladorSencillo(const Mesa &mesa, const Perfil &perfil,
     m_tablero = m_mesa.ctx.show<frmJuegoSencillo>();
     m_tablero->mostrar(p->tablero(), perfil.personaje, perfil.nombre);
     connect(m_tablero, &BoardWindow::elegida, &m_jugador, &JugadorLocal::elegir);
-    connect(m_tablero, &BoardWindow::revelada, this, [this] { m_partida->empezar(0); });
+    connect(m_tablero, &BoardWindow::revelada, this, [this] {
+        m_tablero->enfocarPrimera();
+        m_partida->empezar(0);
+    });
     // Closing the board from its frame closes the question being played with it.
     connect(m_tablero, &BoardWindow::cerrado, this, [this] {
         m_partida->interrumpir();
@@ -105,6 +108,7 @@ void ControladorSencillo::volverAlTablero()
 {
     m_mesa.ctx.unload<frmRespuesta>();
     m_tablero->setWindowEnabled(true);
+    m_tablero->enfocarPrimera();
     m_mesa.ctx.unload<frmPregunta>();
 }
 
@@ -117,6 +121,8 @@ void ControladorSencillo::mostrarFinal()
     connect(f, &FinalWindow::posiciones, this, &ControladorSencillo::verCuadroDeHonor);
     connect(f, &frmFinal::reiniciar, this, &ControladorSencillo::nuevoJuego);
     connect(f, &FinalWindow::salir, this, [this] { m_mesa.quit(0); });
+    if (!m_partida->reglas().cuadroDeHonor)
+        f->sinCuadroDeHonor();
     if (m_partida->entradaAlCuadro() != Partida::Entrada::Fallo)
         return;
     // The database's own words are for whoever looks into the problem, not for the player.

@@ -10,8 +10,11 @@ public:
     explicit frmFinal(GameContext &ctx);
 
     void cmdReiniciar_Click() { emit reiniciar(); }
+    // The game was played with more time to answer: it stays out of the honour roll.
+    void sinCuadroDeHonor();
 
     GraphicButton *cmdReiniciar;
+    QLabel *lblSinCuadro;
 
 signals:
     void reiniciar();

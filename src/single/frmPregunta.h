@@ -4,6 +4,9 @@
 #include "game/QuestionWindow.h"
 
 #include <QProgressBar>
+#include <array>
+
+class QLabel;
 
 class frmPregunta : public QuestionWindow {
     Q_OBJECT
@@ -17,4 +20,10 @@ public:
     void avance(int ticks, int de);
 
     QProgressBar *pbrAvance;
+    // The key of each answer, beside its button.
+    std::array<QLabel *, 4> lblTecla{};
+
+protected:
+    // 1 to 4 (or A to D) press the answer buttons, top to bottom.
+    void keyPressEvent(QKeyEvent *e) override;
 };

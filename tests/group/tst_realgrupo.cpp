@@ -12,32 +12,31 @@
 namespace {
 
 const QString kRuntime = QStringLiteral(TRIBULON_RUNTIME_DIR);
-const QPoint iniciarGrupo(90, 73);
 const QColor kResaltado(150, 110, 20);
 // A point of player i's panel on the board (right of its total), and of answer slot s of
 // the question window (right of its text).
-QPoint panel(int i) { return {784, 77 + 61 * i}; }
-QPoint respuesta(int s) { return {450, 211 + 40 * s}; }
+QPoint panel(int i) { return {784, 55 + 61 * i}; }
+QPoint respuesta(int s) { return {450, 189 + 40 * s}; }
 const QStringList kTeclas = {QStringLiteral("q"), QStringLiteral("p"), QStringLiteral("z")};
 
 // The player whose panel is lit (choosing or answering); -1 when none is, -2 when more are.
-int lit(const VirtualScreen &screen)
+int lit(const RealPlayer &p)
 {
     int found = -1;
     for (int i = 0; i < 3; ++i) {
-        const QColor c = screen.pixel(panel(i).x(), panel(i).y());
+        const QColor c = p.pixel(panel(i));
         if (near(c, kResaltado.red(), kResaltado.green(), kResaltado.blue()))
             found = found == -1 ? i : -2;
     }
     return found;
 }
 
-bool waitLit(const VirtualScreen &screen, int who, int ms = 10000)
+bool waitLit(const RealPlayer &p, int who, int ms = 10000)
 {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
-        if (lit(screen) == who)
+        if (lit(p) == who)
             return true;
         QThread::msleep(50);
     }
@@ -66,7 +65,7 @@ void TestRealGrupo::threePlayersPlayAQuestionWithKeys()
     QVERIFY(copyRuntime(dir.path()));
     RealPlayer p(screen, dir.path());
     QVERIFY2(p.up(), "the game did not show its main window");
-    QVERIFY(p.menu(iniciarGrupo));
+    QVERIFY(p.menu(menu::kGrupo));
     pause(800);
     for (int i = 0; i < 3; ++i) {
         QVERIFY(p.key(kTeclas[i]));
@@ -79,24 +78,23 @@ void TestRealGrupo::threePlayersPlayAQuestionWithKeys()
         pause(300);
     }
     QVERIFY(p.key(QStringLiteral("alt+e")));
-    QVERIFY2(screen.waitFor(at::lineaDelTablero.x(), at::lineaDelTablero.y(),
-                            [](const QColor &c) { return near(c, 255, 255, 255); }),
+    QVERIFY2(p.waitFor(at::lineaDelTablero, [](const QColor &c) { return near(c, 255, 255, 255); }),
              "the board did not open");
     // The board reveals itself; then the drawn chooser's panel lights up.
     QElapsedTimer t;
     t.start();
     int chooser = -1;
-    while (t.elapsed() < 15000 && (chooser = lit(screen)) < 0)
+    while (t.elapsed() < 15000 && (chooser = lit(p)) < 0)
         QThread::msleep(100);
     QVERIFY2(chooser >= 0, "no chooser's panel lit");
 
     QVERIFY(p.key(QStringLiteral("Return")));  // the first question, focused
-    QVERIFY2(screen.waitFor(respuesta(0).x(), respuesta(0).y(), [](const QColor &c) { return near(c, 192, 192, 192); }),
+    QVERIFY2(p.waitFor(respuesta(0), [](const QColor &c) { return near(c, 192, 192, 192); }),
              "the answers did not appear");
     pause(200);
     const int winner = (chooser + 1) % 3;
     QVERIFY(p.key(kTeclas[winner]));
-    QVERIFY2(waitLit(screen, winner, 3000), "the winner's panel did not light up");
+    QVERIFY2(waitLit(p, winner, 3000), "the winner's panel did not light up");
     QVERIFY(p.key(QStringLiteral("1")));
 
     // To the end of the question: a right answer (the answer window, then the winner
@@ -105,17 +103,16 @@ void TestRealGrupo::threePlayersPlayAQuestionWithKeys()
     t.restart();
     while (t.elapsed() < 15000) {
         for (int s = 0; s < 4; ++s) {
-            const QPoint a = respuesta(s);
-            if (near(screen.pixel(a.x(), a.y()), 125, 255, 125))
+            if (near(p.pixel(respuesta(s)), 125, 255, 125))
                 green = s;
         }
-        const bool gone = !near(screen.pixel(respuesta(0).x(), respuesta(0).y()), 192, 192, 192)
-            && !near(screen.pixel(respuesta(0).x(), respuesta(0).y()), 125, 255, 125);
-        if (gone && lit(screen) >= 0)
+        const QColor first = p.pixel(respuesta(0));
+        const bool gone = !near(first, 192, 192, 192) && !near(first, 125, 255, 125);
+        if (gone && lit(p) >= 0)
             break;
         QThread::msleep(50);
     }
-    const int after = lit(screen);
+    const int after = lit(p);
     if (green >= 0) {
         QVERIFY2(green != 0, "slot 0 was answered wrong, yet it is lit as the right one");
         QCOMPARE(after, chooser);

@@ -13,16 +13,14 @@
 
 namespace {
 
-// Where the questions window's pieces are on the screen (the window at the top left of the
-// work area, as the board is): the menu item, the first column of the list's rows, the
-// buttons.
+// Where the questions window's pieces are in the play area (the window at its top left, as
+// the board is): the first column of the list's rows, the buttons.
 namespace en {
-const QPoint preguntas(70, 119);  // under "Iniciar juego en grupo" and "Puntajes mas altos"
-inline QPoint casilla(int fila) { return {22, 96 + 15 * fila}; }
-inline QPoint conjunto(int fila) { return {105, 96 + 15 * fila}; }
-const QPoint agregar(77, 242), quitar(190, 242), plantilla(303, 242), cerrar(516, 424);
+inline QPoint casilla(int fila) { return {22, 74 + 15 * fila}; }
+inline QPoint conjunto(int fila) { return {105, 74 + 15 * fila}; }
+const QPoint agregar(77, 220), quitar(190, 220), plantilla(303, 220), cerrar(516, 402);
 // A pixel of the list's white background, below its rows.
-const QPoint fondoDeLaLista(300, 200);
+const QPoint fondoDeLaLista(300, 178);
 } // namespace en
 
 // The first column of every row of a query on the game's database.
@@ -78,9 +76,9 @@ void TestPreguntasPrograma::addPlayRemoveTheTemplate()
     QVERIFY2(p.up(), "the game did not show its main window");
     const QString db = dir.filePath(QStringLiteral("Tablas/Juego.db"));
     const QString plantilla = dir.filePath(QStringLiteral("Mis preguntas.csv"));
-    auto questionsWindow = [&] {
-        return p.menu(en::preguntas)
-            && screen.waitFor(en::fondoDeLaLista.x(), en::fondoDeLaLista.y(), [](const QColor &c) { return near(c, 255, 255, 255); });
+    // "Preguntas…": the fourth item, the fifth once "Puntajes mas altos" is enabled.
+    auto questionsWindow = [&](int downs) {
+        return p.menu(downs) && p.waitFor(en::fondoDeLaLista, [](const QColor &c) { return near(c, 255, 255, 255); });
     };
     // Types a path into the file dialog titled `title` and accepts it.
     auto dialogo = [&](const QString &title, const QString &path) {
@@ -89,7 +87,7 @@ void TestPreguntasPrograma::addPlayRemoveTheTemplate()
             && p.key(QStringLiteral("Return")) && screen.waitForWindow(title, false);
     };
 
-    QVERIFY(questionsWindow());
+    QVERIFY(questionsWindow(menu::kPreguntas));
     QVERIFY(p.click(en::plantilla));
     QVERIFY(dialogo(QStringLiteral("Tribulon - Guardar plantilla"), plantilla));
     QVERIFY(esperar([&] { return QFileInfo(plantilla).size() > 0; }));
@@ -100,9 +98,9 @@ void TestPreguntasPrograma::addPlayRemoveTheTemplate()
     QVERIFY(p.click(en::casilla(0)));
     QVERIFY(esperar([&] { return rows(db, QStringLiteral("SELECT EnJuego FROM ConjuntosEnJuego WHERE Conjunto = 'juego'")) == QStringList{"0"}; }));
     QVERIFY(p.click(en::cerrar));
-    QVERIFY(screen.waitFor(en::fondoDeLaLista.x(), en::fondoDeLaLista.y(), [](const QColor &c) { return !near(c, 255, 255, 255); }));
+    QVERIFY(p.waitFor(en::fondoDeLaLista, [](const QColor &c) { return !near(c, 255, 255, 255); }));
 
-    QVERIFY(p.menu(at::iniciarJuego));
+    QVERIFY(p.menu(menu::kPrimero));
     QVERIFY(p.pickCharacter(3));
     QVERIFY(p.namePrompt());
     QVERIFY(p.acceptName());
@@ -121,7 +119,7 @@ void TestPreguntasPrograma::addPlayRemoveTheTemplate()
     QCOMPARE(asked.filter(QRegularExpression(QStringLiteral("^juego:\\d+$"))).size(), 4);
 
     // Removing the pack, after the question asked first.
-    QVERIFY(questionsWindow());
+    QVERIFY(questionsWindow(menu::kPreguntas + 1));
     QVERIFY(p.click(en::conjunto(1)));
     QVERIFY(p.click(en::quitar));
     QVERIFY(p.box());

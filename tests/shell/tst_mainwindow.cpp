@@ -67,7 +67,7 @@ void TestMainWindow::startUp()
     MDITribulon &m = g.mdi();
     QCOMPARE(m.windowTitle(), QStringLiteral("Tribulon¡"));
     QVERIFY(!m.staJuego->isVisibleTo(&m));
-    QCOMPARE(m.title().height(), 649);
+    QCOMPARE(m.title().geometry(), m.workArea()->geometry());  // over the play area
     QVERIFY(m.title().tmrLuz.isActive());
     QVERIFY(m.title().tmrLuz2.isActive());
     QCOMPARE(m.title().tmrLuz.interval(), 10);

@@ -233,10 +233,10 @@ void TestSignals::signalInEveryState()
     std::unique_ptr<QTemporaryDir> dir2;
     std::unique_ptr<RealPlayer> other;
     if (state == QLatin1String("characters")) {
-        QVERIFY(p.menu(at::iniciarJuego));
-        QVERIFY(screen.waitFor(at::aceptarPersonaje.x(), at::aceptarPersonaje.y(), [](const QColor &c) { return c.lightness() > 200; }));
+        QVERIFY(p.menu(menu::kPrimero));
+        QVERIFY(p.waitFor(at::aceptarPersonaje, [](const QColor &c) { return c.lightness() > 200; }));
     } else if (state != QLatin1String("title") && !twoPlayers) {
-        QVERIFY(p.menu(at::iniciarJuego));
+        QVERIFY(p.menu(menu::kPrimero));
         QVERIFY(p.pickCharacter(3));
         QVERIFY(p.namePrompt());
         if (state != QLatin1String("prompt")) {
@@ -249,7 +249,7 @@ void TestSignals::signalInEveryState()
                 for (int k = 0; k < 30; ++k)
                     QVERIFY2(p.answer(k) && p.acceptAnswer(), qPrintable(QStringLiteral("question %1").arg(k)));
                 // The final window's "Reiniciar juego" where the board's buttons were.
-                QVERIFY(screen.waitFor(at::reiniciar.x(), at::reiniciar.y(), [](const QColor &c) { return c.blue() > 225; }));
+                QVERIFY(p.waitFor(at::reiniciar, [](const QColor &c) { return c.blue() > 225; }));
             } else {
                 QVERIFY(p.click(at::pregunta(7)));
                 QVERIFY(p.questionUp());
@@ -317,8 +317,8 @@ void TestSignals::noSessionBusIsStartedForTheGame()
     RealPlayer p(screen, dir.path(), env,
                  {strace, QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), log, QStringLiteral("-etrace=process")});
     QVERIFY2(p.up(), "the game did not show its main window");
-    QVERIFY(p.menu(at::iniciarJuego));
-    QVERIFY(screen.waitFor(at::aceptarPersonaje.x(), at::aceptarPersonaje.y(), [](const QColor &c) { return c.lightness() > 200; }));
+    QVERIFY(p.menu(menu::kPrimero));
+    QVERIFY(p.waitFor(at::aceptarPersonaje, [](const QColor &c) { return c.lightness() > 200; }));
     pause(2500);  // the sound has started (a second after the first paint at the latest) and played
 
     // The game is the process strace started: its first line.

@@ -1,12 +1,13 @@
 #pragma once
 // The real program on a virtual screen, driven as a player would drive it: the mouse on the
 // menu and the windows at their places, keys, and pixels of the screen that tell which
-// window is up. For a 1280 x 800 screen with the main window maximized (no window manager).
+// window is up, at the scale the program shows its play area at.
 #include "support/NoSessionBus.h"
 #include "support/VirtualScreen.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QPoint>
@@ -30,25 +31,32 @@ inline bool copyRuntime(const QString &to)
     return true;
 }
 
-// Where things are on a 1280 x 800 screen with the main window maximized (no window
-// manager): the menu, the windows at their places, and pixels that tell which one is up.
+// Where things are in the play area, in its logical pixels (RealPlayer::on() finds them on
+// the screen at any scale): the windows at their places, with their frames as drawn at
+// scale 1, and pixels that tell which one is up.
 namespace at {
-const QPoint juego(27, 9), iniciarJuego(70, 29), iniciarRed(90, 51);
-const QPoint personajes(430, 141), aceptarPersonaje(508, 411);
-inline QPoint personaje(int n) { return {430, 143 + 23 * n}; }
+const QPoint personajes(430, 119), aceptarPersonaje(508, 389);
+inline QPoint personaje(int n) { return {430, 121 + 23 * n}; }
 // Question button k of a board, the answer buttons, the answer window's "Aceptar".
-inline QPoint pregunta(int k) { return {89 + 88 * (k / 5), 168 + 64 * (k % 5)}; }
-inline QPoint respuesta(int slot) { return {126, 213 + 40 * slot}; }
-const QPoint aceptarRespuesta(540, 386);
+inline QPoint pregunta(int k) { return {89 + 88 * (k / 5), 146 + 64 * (k % 5)}; }
+inline QPoint respuesta(int slot) { return {126, 191 + 40 * slot}; }
+const QPoint aceptarRespuesta(540, 364);
 // The connection window's list of ports, and entry n of it ("Comm1", "Comm2", "Red local").
-const QPoint puertos(468, 277);
-inline QPoint puerto(int n) { return {455, 278 + 23 * n}; }
+const QPoint puertos(468, 255);
+inline QPoint puerto(int n) { return {455, 256 + 23 * n}; }
 // The boards' white line beside the grid; an answer text of the question window; the
 // answer window's title bar.
-const QPoint lineaDelTablero(620, 300), textoDeRespuesta(515, 220), tituloDeRespuesta(450, 297);
+const QPoint lineaDelTablero(620, 278), textoDeRespuesta(515, 198), tituloDeRespuesta(450, 277);
 // The single-player final window's "Reiniciar juego".
-const QPoint reiniciar(460, 302);
+const QPoint reiniciar(460, 280);
 } // namespace at
+
+// The items of the Juego menu, as the keyboard reaches them (Down from the first item shown
+// and enabled): at start "Iniciar Juego", "Iniciar juego en red", "Iniciar juego en grupo",
+// "Preguntas…" ("Puntajes mas altos" is not enabled yet), "Opciones…".
+namespace menu {
+constexpr int kPrimero = 0, kRed = 1, kGrupo = 2, kPreguntas = 3, kOpciones = 4;
+} // namespace menu
 
 // Pauses for what the program shows after a click (a menu, a list): longer in a
 // sanitizer build, where the program runs several times slower.
@@ -103,23 +111,57 @@ public:
             game.waitForFinished();
         }
     }
+    // The program is up and its play area found.
     bool up()
     {
         const int ms = qEnvironmentVariableIsSet("ASAN_OPTIONS") ? 90000 : 20000;
-        return game.waitForStarted() && m_screen.waitForWindow(QStringLiteral("Tribulon¡"), true, ms);
+        if (!game.waitForStarted() || !m_screen.waitForWindow(QStringLiteral("Tribulon¡"), true, ms))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (findPlayArea())
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
     }
-    bool click(QPoint p) { return m_screen.click(p.x(), p.y()); }
+    // The play area on the screen, and its scale.
+    QRect playArea() const { return m_area; }
+    double scale() const { return m_scale; }
+    // A point of the play area (logical pixels) on the screen.
+    QPoint on(QPoint logical) const
+    {
+        return m_area.topLeft() + QPoint(qRound(logical.x() * m_scale), qRound(logical.y() * m_scale));
+    }
+    bool click(QPoint logical) { const QPoint p = on(logical); return m_screen.click(p.x(), p.y()); }
+    QColor pixel(QPoint logical) const { const QPoint p = on(logical); return m_screen.pixel(p.x(), p.y()); }
+    bool waitFor(QPoint logical, const std::function<bool(const QColor &)> &match, int ms = 8000) const
+    {
+        const QPoint p = on(logical);
+        return m_screen.waitFor(p.x(), p.y(), match, ms);
+    }
     bool key(const QString &keys) { return m_screen.key(keys); }
     // A message box (or the name prompt) of the program is up, or has gone.
     bool box(bool up = true, int ms = 8000) { return m_screen.waitForWindow(QStringLiteral("Tribulon"), up, ms); }
     // Menu "Iniciar juego en red", a character, its name, and entry `port` of the list.
     bool connectionWindow(int character, int port)
     {
-        return menu(at::iniciarRed) && pickCharacter(character) && namePrompt() && acceptName()
+        return menu(menu::kRed) && pickCharacter(character) && namePrompt() && acceptName()
             && (pause(400), click(at::puertos)) && (pause(400), click(at::puerto(port)));
     }
-    // Menu Juego, then the item; a character in the list; its name accepted as proposed.
-    bool menu(QPoint item) { return click(at::juego) && (pause(300), click(item)); }
+    // Menu Juego (Alt+J), then the item `downs` below the first one shown and enabled; a
+    // character in the list; its name accepted as proposed.
+    bool menu(int downs)
+    {
+        if (!key(QStringLiteral("alt+j")))
+            return false;
+        pause(300);
+        for (int i = 0; i < downs; ++i)
+            if (!key(QStringLiteral("Down")))
+                return false;
+        return key(QStringLiteral("Return"));
+    }
     bool pickCharacter(int n)
     {
         return click(at::personajes) && (pause(300), click(at::personaje(n))) && (pause(200), true);
@@ -131,23 +173,21 @@ public:
     bool acceptName() { return m_screen.key(QStringLiteral("Return")) && m_screen.waitForWindow(QStringLiteral("Tribulon"), false); }
     bool boardShown()
     {
-        return m_screen.waitFor(at::lineaDelTablero.x(), at::lineaDelTablero.y(), [](const QColor &c) { return near(c, 255, 255, 255); });
+        return waitFor(at::lineaDelTablero, [](const QColor &c) { return near(c, 255, 255, 255); });
     }
     // The board's reveal is over: its last button ($500 of the last column) is there.
     bool boardRevealed(int ms = 20000)
     {
-        const QPoint p = at::pregunta(29) + QPoint(-35, -20);
-        return m_screen.waitFor(p.x(), p.y(), [](const QColor &c) { return near(c, 255, 224, 192) || near(c, 125, 255, 125); }, ms);
+        return waitFor(at::pregunta(29) + QPoint(-35, -20), [](const QColor &c) { return near(c, 255, 224, 192) || near(c, 125, 255, 125); }, ms);
     }
     bool questionUp(bool up = true)
     {
-        return m_screen.waitFor(at::textoDeRespuesta.x(), at::textoDeRespuesta.y(),
-                                [up](const QColor &c) { return near(c, 192, 192, 192) == up; });
+        return waitFor(at::textoDeRespuesta, [up](const QColor &c) { return near(c, 192, 192, 192) == up; });
     }
     bool answerUp(bool up = true)
     {
-        return m_screen.waitFor(at::tituloDeRespuesta.x(), at::tituloDeRespuesta.y(),
-                                [up](const QColor &c) { return (c.blue() > 200 && c.red() < 215 && c.blue() > c.red() + 20) == up; });
+        return waitFor(at::tituloDeRespuesta,
+                       [up](const QColor &c) { return (c.blue() > 200 && c.red() < 215 && c.blue() > c.red() + 20) == up; });
     }
     // Plays question k with the answer in the first slot, up to the answer window.
     bool answer(int k) { return click(at::pregunta(k)) && questionUp() && click(at::respuesta(0)) && answerUp(); }
@@ -156,6 +196,41 @@ public:
     QProcess game;
 
 private:
+    // The play area is the grey (64, 64, 64) of the title screen inside its golden frame:
+    // across the middle of the screen from frame to frame, down from the menu bar to the
+    // first grey.
+    bool findPlayArea()
+    {
+        const QImage img = m_screen.image();
+        if (img.isNull())
+            return false;
+        auto golden = [&img](int x, int y) { return near(img.pixelColor(x, y), 200, 160, 60); };
+        auto grey = [&img](int x, int y) { return near(img.pixelColor(x, y), 64, 64, 64); };
+        const int y = img.height() / 2;
+        int left = 0;
+        while (left < img.width() && !golden(left, y))
+            ++left;
+        while (left < img.width() && golden(left, y))
+            ++left;
+        int right = img.width() - 1;
+        while (right > 0 && !golden(right, y))
+            --right;
+        while (right > 0 && golden(right, y))
+            --right;
+        if (right - left < 200)
+            return false;
+        int top = 0;
+        while (top < img.height() && !grey(left + 2, top))
+            ++top;
+        if (top >= img.height() / 2)
+            return false;
+        m_scale = (right - left + 1) / 800.0;
+        m_area = QRect(left, top, right - left + 1, qRound(554 * m_scale));
+        return true;
+    }
+
     const VirtualScreen &m_screen;
+    QRect m_area;
+    double m_scale = 1.0;
 };
 

@@ -28,6 +28,7 @@ TestGame::TestGame(std::uint64_t seed, const QString &database, Transports *tran
         qFatal("cannot open %s: %s", qPrintable(db), qPrintable(error));
     m_mdi = std::make_unique<MDITribulon>(*m_platform, std::move(gdb));
     m_mdi->resize(1024, 768);
+    m_mdi->fijarEscala(1.0);  // the tests speak the windows' logical pixels
 }
 
 TestGame::~TestGame()

@@ -24,6 +24,7 @@ public:
     ~TestGame();
 
     MDITribulon &mdi() { return *m_mdi; }
+    Platform &platform() { return *m_platform; }
     FakeDialogs dialogs;
     FakeSound sound;
     FakeMandos mandos;  // the group game's controllers

@@ -31,12 +31,13 @@ std::optional<QByteArray> run(const QString &display, const QString &program, co
 
 } // namespace
 
-VirtualScreen::VirtualScreen()
+VirtualScreen::VirtualScreen(QSize size)
+    : m_size(size)
 {
     // Xvfb picks a free display number and writes it on the descriptor given.
     m_xvfb.setProgram(QStringLiteral("Xvfb"));
     m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     m_xvfb.setStandardErrorFile(QProcess::nullDevice());
     m_xvfb.start();
     if (!m_xvfb.waitForStarted(5000))
@@ -119,6 +120,12 @@ bool VirtualScreen::waitForWindow(const QString &title, bool present, int ms) co
         QThread::msleep(50);
     } while (!deadline.hasExpired());
     return false;
+}
+
+QImage VirtualScreen::image() const
+{
+    const auto out = run(m_display, QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    return out ? QImage::fromData(*out, "PNG") : QImage();
 }
 
 bool VirtualScreen::save(const QString &png) const

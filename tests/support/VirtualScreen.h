@@ -3,14 +3,16 @@
 // would: mouse clicks and keys through xdotool, and the colour of a pixel on the screen to
 // tell which window is up. Closed with the object.
 #include <QColor>
+#include <QImage>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class VirtualScreen {
 public:
-    VirtualScreen();
+    explicit VirtualScreen(QSize size = QSize(1280, 800));
     ~VirtualScreen();
     // False when Xvfb is missing or did not start.
     bool ok() const { return !m_display.isEmpty(); }
@@ -30,8 +32,12 @@ public:
     bool waitForWindow(const QString &title, bool present, int ms = 8000) const;
     // The whole screen into a PNG file.
     bool save(const QString &png) const;
+    // The whole screen (null when it cannot be read).
+    QImage image() const;
+    QSize size() const { return m_size; }
 
 private:
     QProcess m_xvfb;
     QString m_display;
+    QSize m_size;
 };

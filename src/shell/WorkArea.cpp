@@ -1,0 +1,77 @@
+#include "shell/WorkArea.h"
+
+#include "platform/Escala.h"
+
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QPainter>
+
+namespace {
+const QColor kNocheArriba(10, 20, 52);
+const QColor kNocheAbajo(28, 44, 96);
+const QColor kMarco(200, 160, 60);
+} // namespace
+
+WorkArea::WorkArea(QWidget *parent)
+    : QWidget(parent)
+    , m_area(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("areaDeJuego"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_area->setBackground(QColor(64, 64, 64));
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void WorkArea::setCover(QWidget *cover)
+{
+    m_cover = cover;
+    m_cover->setParent(this);
+    m_cover->raise();
+    acomodar();
+}
+
+void WorkArea::fijarEscala(double s)
+{
+    m_fija = s;
+    acomodar();
+}
+
+QRect WorkArea::playRect() const
+{
+    const QSize z = escala::escalar(QSize(escala::kAncho, escala::kAlto), m_escala);
+    // Centred; a play area larger than the window starts at its top-left corner.
+    return QRect(QPoint(std::max(0, (width() - z.width()) / 2), std::max(0, (height() - z.height()) / 2)), z);
+}
+
+void WorkArea::resizeEvent(QResizeEvent *)
+{
+    acomodar();
+}
+
+void WorkArea::acomodar()
+{
+    const double s = m_fija > 0 ? m_fija : escala::ajustar(size());
+    const bool cambia = s != m_escala;
+    m_escala = s;
+    const QRect r = playRect();
+    m_area->setGeometry(r);
+    if (m_cover)
+        m_cover->setGeometry(r);
+    update();
+    if (cambia)
+        emit escalaCambiada(s);
+}
+
+void WorkArea::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QLinearGradient noche(0, 0, 0, height());
+    noche.setColorAt(0, kNocheArriba);
+    noche.setColorAt(1, kNocheAbajo);
+    p.fillRect(rect(), noche);
+    // A thin golden frame around the play area.
+    const QRect r = playRect();
+    const int grosor = std::max(1, int(2 * m_escala));
+    p.fillRect(r.adjusted(-grosor, -grosor, grosor, grosor), kMarco);
+}

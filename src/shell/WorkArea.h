@@ -1,0 +1,38 @@
+#pragma once
+// The main window's middle: the play area (the title screen, then the working area that
+// hosts the game's windows) at the largest scale that fits, keeping its proportions,
+// centred on a night-blue surround.
+#include <QWidget>
+
+class QMdiArea;
+
+class WorkArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit WorkArea(QWidget *parent);
+
+    QMdiArea *area() const { return m_area; }
+    // A panel shown over the play area (the title screen), scaled with it.
+    void setCover(QWidget *cover);
+
+    double escala() const { return m_escala; }
+    // The play area, in this widget's coordinates.
+    QRect playRect() const;
+    // A fixed scale instead of the largest that fits (0: the largest that fits).
+    void fijarEscala(double s);
+
+signals:
+    void escalaCambiada(double s);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void acomodar();
+
+    QMdiArea *m_area;
+    QWidget *m_cover = nullptr;
+    double m_escala = 1.0;
+    double m_fija = 0.0;
+};

@@ -69,9 +69,9 @@ void aplicarA(QWidget *w, double s)
 }
 } // namespace
 
-double ajustar(QSize disponible)
+double ajustar(QSize disponible, int reserva)
 {
-    const double s = std::min(double(disponible.width()) / kAncho, double(disponible.height()) / kAlto);
+    const double s = std::min(double(disponible.width()) / kAncho, double(disponible.height()) / (kAlto + reserva));
     return std::max(0.5, s);
 }
 

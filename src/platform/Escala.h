@@ -17,9 +17,9 @@ namespace escala {
 constexpr int kAncho = 800;
 constexpr int kAlto = 554;
 
-// The largest factor that fits the logical working area in `disponible` (never below a
-// half: on a smaller window the area is scrolled instead).
-double ajustar(QSize disponible);
+// The largest factor that fits the logical working area in `disponible`, with `reserva`
+// logical pixels below it (never below a half: on a smaller window the area is cut).
+double ajustar(QSize disponible, int reserva = 0);
 
 // A logical rectangle at scale `s`: edges of touching rectangles stay touching.
 QRect escalar(const QRect &logico, double s);

@@ -93,6 +93,7 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     staJuego->setFixedHeight(25);
     setStatusBar(staJuego);
     staJuego->hide();
+    m_stage->setReserva(25);  // the status bar's place, until it shows
     m_panels = std::make_unique<StatusPanels>(staJuego);
 
     Form_Load();
@@ -274,6 +275,7 @@ void MDITribulon::mostrarPersonajes()
         return;
     }
     m_panels->showBar();
+    m_stage->setReserva(0);
     mnuJuegoPuntajes->setEnabled(true);
     mnuJuegoReiniciarJuego->setEnabled(false);
     GameContext &ctx = *m_ctx;

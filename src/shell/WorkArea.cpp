@@ -5,6 +5,8 @@
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const QColor kNocheArriba(10, 20, 52);
@@ -31,6 +33,12 @@ void WorkArea::setCover(QWidget *cover)
     acomodar();
 }
 
+void WorkArea::setReserva(int logicos)
+{
+    m_reserva = logicos;
+    acomodar();
+}
+
 void WorkArea::fijarEscala(double s)
 {
     m_fija = s;
@@ -41,7 +49,8 @@ QRect WorkArea::playRect() const
 {
     const QSize z = escala::escalar(QSize(escala::kAncho, escala::kAlto), m_escala);
     // Centred; a play area larger than the window starts at its top-left corner.
-    return QRect(QPoint(std::max(0, (width() - z.width()) / 2), std::max(0, (height() - z.height()) / 2)), z);
+    const int alto = height() - int(std::lround(m_reserva * m_escala));
+    return QRect(QPoint(std::max(0, (width() - z.width()) / 2), std::max(0, (alto - z.height()) / 2)), z);
 }
 
 void WorkArea::resizeEvent(QResizeEvent *)
@@ -51,7 +60,7 @@ void WorkArea::resizeEvent(QResizeEvent *)
 
 void WorkArea::acomodar()
 {
-    const double s = m_fija > 0 ? m_fija : escala::ajustar(size());
+    const double s = m_fija > 0 ? m_fija : escala::ajustar(size(), m_reserva);
     const bool cambia = s != m_escala;
     m_escala = s;
     const QRect r = playRect();

@@ -20,6 +20,9 @@ public:
     QRect playRect() const;
     // A fixed scale instead of the largest that fits (0: the largest that fits).
     void fijarEscala(double s);
+    // Logical pixels kept free below the play area, for a bar not shown yet: the play area
+    // keeps its size when the bar comes.
+    void setReserva(int logicos);
 
 signals:
     void escalaCambiada(double s);
@@ -35,4 +38,5 @@ private:
     QWidget *m_cover = nullptr;
     double m_escala = 1.0;
     double m_fija = 0.0;
+    int m_reserva = 0;
 };

@@ -79,6 +79,9 @@ void TestEscala::playAreaFitsAndIsCentred()
     QCOMPARE(stage.playRect(), area);
     QCOMPARE(stage.area()->geometry(), area);
     QCOMPARE(cover.geometry(), area);  // the title screen covers the play area
+    // Room kept for the status bar: the play area keeps its size when the bar comes.
+    stage.setReserva(25);
+    QCOMPARE(stage.escala(), std::max(0.5, std::min(available.width() / 800.0, available.height() / 579.0)));
     stage.fijarEscala(1.0);
     QCOMPARE(stage.playRect().size(), QSize(800, 554));
 }

@@ -32,18 +32,18 @@ inline bool copyRuntime(const QString &to)
 }
 
 // Where things are in the play area, in its logical pixels (RealPlayer::on() finds them on
-// the screen at any scale): the windows at their places, with their frames as drawn at
-// scale 1, and pixels that tell which one is up.
+// the screen at any scale): the windows at their places, with the frame of a window at the
+// top left (4 pixels across, 21 down to its inside: a frame keeps its size at every scale),
+// and pixels that tell which one is up.
 namespace at {
+const QPoint marco(4, 21);
 const QPoint personajes(430, 119), aceptarPersonaje(508, 389);
-inline QPoint personaje(int n) { return {430, 121 + 23 * n}; }
 // Question button k of a board, the answer buttons, the answer window's "Aceptar".
 inline QPoint pregunta(int k) { return {89 + 88 * (k / 5), 146 + 64 * (k % 5)}; }
 inline QPoint respuesta(int slot) { return {126, 191 + 40 * slot}; }
 const QPoint aceptarRespuesta(540, 364);
-// The connection window's list of ports, and entry n of it ("Comm1", "Comm2", "Red local").
+// The connection window's list of ports ("Comm1", "Comm2", "Red local").
 const QPoint puertos(468, 255);
-inline QPoint puerto(int n) { return {455, 256 + 23 * n}; }
 // The boards' white line beside the grid; an answer text of the question window; the
 // answer window's title bar.
 const QPoint lineaDelTablero(620, 278), textoDeRespuesta(515, 198), tituloDeRespuesta(450, 277);
@@ -117,12 +117,17 @@ public:
         const int ms = qEnvironmentVariableIsSet("ASAN_OPTIONS") ? 90000 : 20000;
         if (!game.waitForStarted() || !m_screen.waitForWindow(QStringLiteral("Tribulon¡"), true, ms))
             return false;
+        // Found twice alike, the window has settled at its size.
         QElapsedTimer t;
         t.start();
+        QRect last;
         while (t.elapsed() < ms) {
-            if (findPlayArea())
-                return true;
-            QThread::msleep(100);
+            if (findPlayArea()) {
+                if (m_area == last)
+                    return true;
+                last = m_area;
+            }
+            QThread::msleep(300);
         }
         return false;
     }
@@ -132,7 +137,19 @@ public:
     // A point of the play area (logical pixels) on the screen.
     QPoint on(QPoint logical) const
     {
-        return m_area.topLeft() + QPoint(qRound(logical.x() * m_scale), qRound(logical.y() * m_scale));
+        const QPoint inside = logical - at::marco;
+        return m_area.topLeft() + at::marco + QPoint(qRound(inside.x() * m_scale), qRound(inside.y() * m_scale));
+    }
+    // Entry n of the list (a drop-down) at `list`, by the keyboard.
+    bool pick(QPoint list, int n)
+    {
+        if (!click(list))
+            return false;
+        pause(300);
+        for (int i = 0; i <= n; ++i)
+            if (!key(QStringLiteral("Down")))
+                return false;
+        return key(QStringLiteral("Return")) && (pause(200), true);
     }
     bool click(QPoint logical) { const QPoint p = on(logical); return m_screen.click(p.x(), p.y()); }
     QColor pixel(QPoint logical) const { const QPoint p = on(logical); return m_screen.pixel(p.x(), p.y()); }
@@ -148,7 +165,7 @@ public:
     bool connectionWindow(int character, int port)
     {
         return menu(menu::kRed) && pickCharacter(character) && namePrompt() && acceptName()
-            && (pause(400), click(at::puertos)) && (pause(400), click(at::puerto(port)));
+            && (pause(400), pick(at::puertos, port));
     }
     // Menu Juego (Alt+J), then the item `downs` below the first one shown and enabled; a
     // character in the list; its name accepted as proposed.
@@ -162,10 +179,7 @@ public:
                 return false;
         return key(QStringLiteral("Return"));
     }
-    bool pickCharacter(int n)
-    {
-        return click(at::personajes) && (pause(300), click(at::personaje(n))) && (pause(200), true);
-    }
+    bool pickCharacter(int n) { return pick(at::personajes, n); }
     bool namePrompt()
     {
         return click(at::aceptarPersonaje) && m_screen.waitForWindow(QStringLiteral("Tribulon"), true);

@@ -1,5 +1,6 @@
 // How long the player waits: the start-up check of the game database, opening the main
-// window, loading the character window, drawing a board and loading a question.
+// window, loading the character window, drawing a board and loading a question; and the
+// question again on a 1920 x 1080 screen, painted.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_game
 #include "support/TestGame.h"
 
@@ -11,6 +12,7 @@
 #include "single/frmPregunta.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <algorithm>
@@ -66,6 +68,34 @@ int main(int argc, char **argv)
             partida.terminar(0);
         }
         partida.elegir(0, k++);
+    });
+
+    // On a full 1920 x 1080 screen: the play area at its scale, the question window painted.
+    TestGame big;
+    big.mdi().setGeometry(0, 0, 1920, 1080);
+    big.mdi().fijarEscala(0);
+    big.mdi().show();
+    QApplication::processEvents();
+    big.mdi().mnuJuegoIniciar->trigger();
+    frmPersonajes *bp = big.mdi().find<frmPersonajes>();
+    bp->cboPersonajes->setCurrentIndex(0);
+    bp->cboPersonajes_Click();
+    bp->cmdAceptar_Click();
+    frmJuegoSencillo *bigBoard = big.mdi().find<frmJuegoSencillo>();
+    for (int i = 0; i < 36; ++i)
+        bigBoard->tmrmuestra_Timer();
+    QApplication::processEvents();
+    QTextStream(stdout) << QStringLiteral("1920 x 1080: play area scale %1\n").arg(big.mdi().escala(), 0, 'f', 3);
+    Partida &grande = big.mdi().juegoSencillo()->partida();
+    int kb = 0;
+    measure("question at 1920 x 1080, painted", 29, [&] {
+        if (grande.abierta()) {
+            grande.contestar(0, 0);
+            grande.terminar(0);
+        }
+        grande.elegir(0, kb++);
+        if (frmPregunta *q = big.mdi().find<frmPregunta>())
+            q->subWindow()->repaint();
     });
     return 0;
 }

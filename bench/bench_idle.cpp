@@ -116,7 +116,11 @@ int main(int argc, char **argv)
         Random random = Random::fromClock();
         Platform platform{dialogs, sound, random, dir.path(), [](int) {}, nullptr};
         MDITribulon window(platform, std::move(db));
-        window.showMaximized();
+        // As the game starts when it was left full screen (TRIBULON_PANTALLA_COMPLETA), or maximized.
+        if (qEnvironmentVariableIsSet("TRIBULON_PANTALLA_COMPLETA"))
+            window.showFullScreen();
+        else
+            window.showMaximized();
         measure("title screen, music on", seconds);
         window.title().cmdSonido_Click();
         if (window.title().musicOn())
@@ -127,7 +131,10 @@ int main(int argc, char **argv)
     }
     {
         auto bare = makeBareWindow();
-        bare->showMaximized();
+        if (qEnvironmentVariableIsSet("TRIBULON_PANTALLA_COMPLETA"))
+            bare->showFullScreen();
+        else
+            bare->showMaximized();
         measure("bare window", seconds);
         // The floor of any animation at the animation clock's rate: a timer that does nothing,
         // then the same window with one lamp-sized widget that the timer recolours (and so

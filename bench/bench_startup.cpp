@@ -144,7 +144,7 @@ int main(int argc, char **argv)
     std::printf("peak memory          game %7.1f MB                 bare window %7.1f MB\n", mg, mb);
     std::printf("ratio of medians     time %.2f x   memory %.2f x   (median of per-run time ratios %.2f x)\n", tg / tb,
                 mg / mb, median(ratios));
-    std::printf("goals                time <= 1.30 x: %s   peak memory <= 70 MB: %s\n", tg / tb <= 1.30 ? "met" : "NOT met",
+    std::printf("goals                time <= 1.20 x: %s   peak memory <= 70 MB: %s\n", tg / tb <= 1.20 ? "met" : "NOT met",
                 mg <= 70 ? "met" : "NOT met");
     return 0;
 }

@@ -7,7 +7,8 @@
 #                                     of the runs are the figures)
 # A virtual machine's processor time comes in bursts; a single run can be off by a point
 # either way, the median of three rarely is.
-# BUILD names the build folder (default build); DISPLAY_KIND=xvfb (default) or offscreen.
+# BUILD names the build folder (default build); DISPLAY_KIND=xvfb (default) or offscreen;
+# SCREEN=1920x1080 (any WxH; default 1280x1024) with FULL=1 for both windows full screen.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 seconds=${1:-15}
@@ -16,8 +17,11 @@ build_targets bench_idle
 
 case "$kind" in
   xvfb)
-    echo "display: Xvfb 1280x1024x24, QT_QPA_PLATFORM=xcb"
-    measure=(env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$build/bench/bench_idle" "$seconds") ;;
+    screen=${SCREEN:-1280x1024}
+    full=()
+    [ -n "${FULL:-}" ] && full=(TRIBULON_PANTALLA_COMPLETA=1)
+    echo "display: Xvfb ${screen}x24, QT_QPA_PLATFORM=xcb${FULL:+, full screen}"
+    measure=(env "${full[@]}" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" "$build/bench/bench_idle" "$seconds") ;;
   offscreen)
     echo "display: QT_QPA_PLATFORM=offscreen"
     measure=(env QT_QPA_PLATFORM=offscreen "$build/bench/bench_idle" "$seconds") ;;

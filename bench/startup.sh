@@ -6,8 +6,10 @@
 #   bench/startup.sh [RUNS]          (default 20 runs of each)
 # BUILD names the build folder (default build); DISPLAY_KIND=xvfb (default: a fresh Xvfb
 # screen, 1280x1024, through the xcb platform) or offscreen (QT_QPA_PLATFORM=offscreen).
-# Two figures: every start after the first (the game's picture cache filled), and the first
-# start (picture cache empty, half as many runs).
+# Two screens, one after the other in the same run: 1280x1024 with both windows maximized,
+# and 1920x1080 with both full screen (the game left so in its settings). Two figures for
+# each: every start after the first (the game's picture cache filled), and the first start
+# (picture cache empty, half as many runs).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 runs=${1:-20}
@@ -22,12 +24,26 @@ measure=(bash -c '
   "$0" "$3" "$1" "$2"
   echo "== first start (picture cache empty)"
   "$0" --empty-before-game "$XDG_CACHE_HOME/Tribulon" "$(( ($3 + 1) / 2 ))" "$1" "$2"' "$tool" "$game" "$bare" "$runs")
+# The game's settings say "full screen" on the second screen (XDG_CONFIG_HOME of our own).
+conf="$XDG_RUNTIME_DIR/config"
+mkdir -p "$conf/Tribulon"
 case "$kind" in
   xvfb)
-    echo "display: Xvfb 1280x1024x24, QT_QPA_PLATFORM=xcb"
-    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "${measure[@]}" ;;
+    for screen in 1280x1024 1920x1080; do
+      rm -rf "$XDG_CACHE_HOME/Tribulon"
+      if [ "$screen" = 1920x1080 ]; then
+        printf '[ventana]\nestado=completa\n' > "$conf/Tribulon/Tribulon.conf"
+        full=(env TRIBULON_PANTALLA_COMPLETA=1 XDG_CONFIG_HOME="$conf")
+        echo "display: Xvfb ${screen}x24, QT_QPA_PLATFORM=xcb, both programs full screen"
+      else
+        rm -f "$conf/Tribulon/Tribulon.conf"
+        full=(env XDG_CONFIG_HOME="$conf")
+        echo "display: Xvfb ${screen}x24, QT_QPA_PLATFORM=xcb, both programs maximized"
+      fi
+      "${full[@]}" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" "${measure[@]}"
+    done ;;
   offscreen)
     echo "display: QT_QPA_PLATFORM=offscreen"
-    QT_QPA_PLATFORM=offscreen "${measure[@]}" ;;
+    XDG_CONFIG_HOME="$conf" QT_QPA_PLATFORM=offscreen "${measure[@]}" ;;
   *) echo "DISPLAY_KIND must be xvfb or offscreen" >&2; exit 2 ;;
 esac

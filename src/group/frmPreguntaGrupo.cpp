@@ -69,7 +69,10 @@ void frmPreguntaGrupo::aviso(const QString &texto)
     lblAviso->setText(texto);
 }
 
+// Green, and said in words and with a thick frame: right is never told by colour alone.
 void frmPreguntaGrupo::marcarCorrecta(int ranura)
 {
-    lblRes[size_t(ranura)]->setStyleSheet(QStringLiteral("background-color: rgb(125, 255, 125); color: black;"));
+    QLabel *l = lblRes[size_t(ranura)];
+    l->setStyleSheet(QStringLiteral("background-color: rgb(125, 255, 125); color: black; border: 3px solid black;"));
+    l->setText(l->text() + QStringLiteral("   ✓ Correcta"));
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
 #include <iterator>
 
@@ -14,12 +15,13 @@ const QString kVentana = QStringLiteral("ventana/estado");
 const QString kGeometria = QStringLiteral("ventana/geometria");
 const QString kSegundosClave = QStringLiteral("juego/segundosParaContestar");
 
+// ~/.config/Tribulon/Tribulon.conf (XDG_CONFIG_HOME), unless another file is named.
 std::unique_ptr<QSettings> nuevo(const QString &ruta)
 {
-    if (ruta.isEmpty())
-        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tribulon"),
-                                           QStringLiteral("Tribulon"));
-    return std::make_unique<QSettings>(ruta, QSettings::IniFormat);
+    const QString archivo = !ruta.isEmpty() ? ruta
+                                            : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                                  + QStringLiteral("/Tribulon/Tribulon.conf");
+    return std::make_unique<QSettings>(archivo, QSettings::IniFormat);
 }
 } // namespace
 

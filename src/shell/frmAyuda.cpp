@@ -66,6 +66,14 @@ QString frmAyuda::helpText()
                        "botones o más, los botones 1, 2, 3 y 4 del mando son las respuestas A, B, C y D. Quien pulsa antes de "
                        "que aparezcan las respuestas queda fuera de esa pregunta; tras una respuesta incorrecta los demás "
                        "pueden pulsar otra vez. El juego en grupo no modifica la tabla de posiciones."),
+        // The keys, full screen and the time option.
+        QStringLiteral("TECLAS: en el juego de un jugador, las flechas recorren el tablero y Enter abre la pregunta; 1 a 4 "
+                       "(o A a D) pulsan las respuestas de arriba abajo; Enter o la barra espaciadora aceptan la ventana de "
+                       "respuesta. En el juego en red cualquier tecla gana el turno, como siempre. F11 (o Juego, Pantalla "
+                       "completa) pone el juego en toda la pantalla, para jugar frente a una televisión o un proyector; F11 o "
+                       "Esc la quitan."),
+        QStringLiteral("OPCIONES: en Juego, Opciones… se elige el tiempo para contestar: 5 segundos (el normal), 10, 20 o 60. "
+                       "Un juego con más de 5 segundos no entra en la tabla de posiciones; la ventana final lo dice."),
         // The player's own questions stay on this computer.
         QStringLiteral("Los paquetes de preguntas propias (Juego, Preguntas…) son para una sola computadora: el juego en red "
                        "usa sólo las preguntas del juego, porque la otra computadora no tiene esos paquetes."),

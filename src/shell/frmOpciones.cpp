@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QPushButton>
 
 frmOpciones::frmOpciones(WindowHost &host, int segundos)
@@ -35,6 +36,32 @@ frmOpciones::frmOpciones(WindowHost &host, int segundos)
     connect(cmdAceptar, &QPushButton::clicked, this, &frmOpciones::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmOpciones::cmdCancelar_Click);
     setClientSize(326, 232);
+}
+
+void frmOpciones::Form_Load()
+{
+    moveTo(232, 147);
+    for (QRadioButton *o : optSegundos)
+        if (o->isChecked())
+            o->setFocus();
+}
+
+void frmOpciones::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (cmdCancelar->hasFocus())
+            cmdCancelar_Click();
+        else
+            cmdAceptar_Click();
+        return;
+    case Qt::Key_Escape:
+        cmdCancelar_Click();
+        return;
+    default:
+        Form::keyPressEvent(e);
+    }
 }
 
 int frmOpciones::elegidos() const

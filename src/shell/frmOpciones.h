@@ -14,7 +14,7 @@ class frmOpciones : public Form {
     Q_OBJECT
 public:
     frmOpciones(WindowHost &host, int segundos);
-    void Form_Load() override { moveTo(232, 147); }
+    void Form_Load() override;
 
     void cmdAceptar_Click();
     void cmdCancelar_Click();
@@ -27,4 +27,8 @@ public:
 
 signals:
     void aceptado(int segundos);
+
+protected:
+    // Enter accepts, Esc cancels; the arrows move between the times.
+    void keyPressEvent(QKeyEvent *e) override;
 };

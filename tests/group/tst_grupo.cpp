@@ -188,6 +188,8 @@ void TestGrupoVentanas::pressesBeforeTheAnswersLockOut()
     const int ranura = t.c->partida()->abierta()->ranuraCorrecta;
     QVERIFY(t.pregunta()->lblAviso->text().startsWith(QStringLiteral("La respuesta correcta es: ")));
     QVERIFY(t.pregunta()->lblRes[size_t(ranura)]->styleSheet().contains(QStringLiteral("125, 255, 125")));
+    // Not by colour alone: the words say it too.
+    QVERIFY(t.pregunta()->lblRes[size_t(ranura)]->text().endsWith(QStringLiteral("✓ Correcta")));
     t.g.clock()->advance(3100);
     QVERIFY(!t.pregunta());
     QVERIFY(t.tablero()->isWindowEnabled());

@@ -78,8 +78,7 @@ void TestRealGrupo::threePlayersPlayAQuestionWithKeys()
         pause(300);
     }
     QVERIFY(p.key(QStringLiteral("alt+e")));
-    QVERIFY2(p.waitFor(at::lineaDelTablero, [](const QColor &c) { return near(c, 255, 255, 255); }),
-             "the board did not open");
+    QVERIFY2(p.boardShown(), "the board did not open");
     // The board reveals itself; then the drawn chooser's panel lights up.
     QElapsedTimer t;
     t.start();

@@ -87,6 +87,7 @@ public:
         all.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
         all.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/cache"));
         all.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
+        all.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
         withoutSessionBus(all);
         for (auto it = env.begin(); it != env.end(); ++it) {
             if (it.value().isEmpty())
@@ -140,13 +141,16 @@ public:
         const QPoint inside = logical - at::marco;
         return m_area.topLeft() + at::marco + QPoint(qRound(inside.x() * m_scale), qRound(inside.y() * m_scale));
     }
-    // Entry n of the list (a drop-down) at `list`, by the keyboard.
+    // Entry n of the list (a drop-down) at `list`, by the keyboard: opened with the mouse
+    // (which may rest on any entry), then Home, Down n times, Enter.
     bool pick(QPoint list, int n)
     {
         if (!click(list))
             return false;
         pause(300);
-        for (int i = 0; i <= n; ++i)
+        if (!key(QStringLiteral("Home")))
+            return false;
+        for (int i = 0; i < n; ++i)
             if (!key(QStringLiteral("Down")))
                 return false;
         return key(QStringLiteral("Return")) && (pause(200), true);
@@ -157,6 +161,21 @@ public:
     {
         const QPoint p = on(logical);
         return m_screen.waitFor(p.x(), p.y(), match, ms);
+    }
+    // A thin line (a pixel wide at scale 1) at `logical`: a pixel either side too, for where
+    // the scale rounds its place one way or the other.
+    bool waitForLine(QPoint logical, const std::function<bool(const QColor &)> &match, int ms = 8000) const
+    {
+        const QPoint p = on(logical);
+        QElapsedTimer t;
+        t.start();
+        do {
+            for (const QColor &c : m_screen.row(p.x() - 1, p.y(), 3))
+                if (c.isValid() && match(c))
+                    return true;
+            QThread::msleep(50);
+        } while (t.elapsed() < ms);
+        return false;
     }
     bool key(const QString &keys) { return m_screen.key(keys); }
     // A message box (or the name prompt) of the program is up, or has gone.
@@ -187,7 +206,7 @@ public:
     bool acceptName() { return m_screen.key(QStringLiteral("Return")) && m_screen.waitForWindow(QStringLiteral("Tribulon"), false); }
     bool boardShown()
     {
-        return waitFor(at::lineaDelTablero, [](const QColor &c) { return near(c, 255, 255, 255); });
+        return waitForLine(at::lineaDelTablero, [](const QColor &c) { return near(c, 255, 255, 255); });
     }
     // The board's reveal is over: its last button ($500 of the last column) is there.
     bool boardRevealed(int ms = 20000)
@@ -210,26 +229,22 @@ public:
     QProcess game;
 
 private:
-    // The play area is the grey (64, 64, 64) of the title screen inside its golden frame:
-    // across the middle of the screen from frame to frame, down from the menu bar to the
-    // first grey.
+    // The play area is the grey (64, 64, 64) of the title screen: across the middle of the
+    // screen from edge to edge, down from the menu bar to the first grey.
     bool findPlayArea()
     {
         const QImage img = m_screen.image();
         if (img.isNull())
             return false;
-        auto golden = [&img](int x, int y) { return near(img.pixelColor(x, y), 200, 160, 60); };
         auto grey = [&img](int x, int y) { return near(img.pixelColor(x, y), 64, 64, 64); };
+        // The title screen's lamps stand 16 logical pixels in from either side: across the
+        // middle of the screen, its edges are grey.
         const int y = img.height() / 2;
         int left = 0;
-        while (left < img.width() && !golden(left, y))
-            ++left;
-        while (left < img.width() && golden(left, y))
+        while (left < img.width() && !grey(left, y))
             ++left;
         int right = img.width() - 1;
-        while (right > 0 && !golden(right, y))
-            --right;
-        while (right > 0 && golden(right, y))
+        while (right > left && !grey(right, y))
             --right;
         if (right - left < 200)
             return false;

@@ -78,17 +78,31 @@ bool VirtualScreen::key(const QString &keys) const
 
 QColor VirtualScreen::pixel(int x, int y) const
 {
+    const QList<QColor> one = row(x, y, 1);
+    return one.isEmpty() ? QColor() : one.first();
+}
+
+QList<QColor> VirtualScreen::row(int x, int y, int count) const
+{
     const auto out = run(m_display, QStringLiteral("import"),
                          {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                          QStringLiteral("1x1+%1+%2").arg(x).arg(y), QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("txt:-")});
+                          QStringLiteral("%1x1+%2+%3").arg(count).arg(x).arg(y), QStringLiteral("-depth"), QStringLiteral("8"),
+                          QStringLiteral("txt:-")});
     if (!out)
         return {};
-    // "0,0: (255,255,255)  #FFFFFF  white"
-    static const QRegularExpression rgb(QStringLiteral("0,0: \\((\\d+),(\\d+),(\\d+)"));
-    const auto m = rgb.match(QString::fromLatin1(*out));
-    if (!m.hasMatch())
-        return {};
-    return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    // "0,0: (255,255,255)  #FFFFFF  white", a line per pixel
+    static const QRegularExpression rgb(QStringLiteral("(\\d+),0: \\((\\d+),(\\d+),(\\d+)"));
+    QList<QColor> colours(count);
+    int found = 0;
+    for (auto it = rgb.globalMatch(QString::fromLatin1(*out)); it.hasNext();) {
+        const auto m = it.next();
+        const int i = m.captured(1).toInt();
+        if (i >= 0 && i < count) {
+            colours[i] = QColor(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+            ++found;
+        }
+    }
+    return found == count ? colours : QList<QColor>();
 }
 
 bool VirtualScreen::waitFor(int x, int y, const std::function<bool(const QColor &)> &match, int ms) const

@@ -25,6 +25,8 @@ public:
     bool key(const QString &keys) const;
     // The colour of one pixel of the screen (invalid when it cannot be read).
     QColor pixel(int x, int y) const;
+    // The colours of `count` pixels side by side from (x, y) (empty when they cannot be read).
+    QList<QColor> row(int x, int y, int count) const;
     // Waits (up to `ms`) until the pixel matches.
     bool waitFor(int x, int y, const std::function<bool(const QColor &)> &match, int ms = 8000) const;
     // Whether a window whose title is exactly `title` is on the screen.

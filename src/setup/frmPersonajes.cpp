@@ -1,5 +1,7 @@
 #include "setup/frmPersonajes.h"
 
+#include <QKeyEvent>
+
 #include "data/Media.h"
 #include "platform/Fonts.h"
 #include "platform/Sound.h"
@@ -79,6 +81,15 @@ void frmPersonajes::cboPersonajes_Click()
     txtNombre->setText(m_elegido->nombre);
     txtOrigen->setText(m_elegido->nacionalidad);
     txtDescripcion->setPlainText(m_elegido->descripcion);
+}
+
+void frmPersonajes::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+        cmdAceptar_Click();
+        return;
+    }
+    Form::keyPressEvent(e);
 }
 
 void frmPersonajes::cmdAceptar_Click()

@@ -47,6 +47,10 @@ signals:
     // The player accepted: the character picked, or none.
     void aceptado(std::optional<FichaPersonaje> personaje);
 
+protected:
+    // Enter accepts, as "Aceptar" does: the arrows choose, Enter goes on.
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     GameContext &m_ctx;
     std::vector<FichaPersonaje> m_personajes;

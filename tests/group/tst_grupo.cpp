@@ -2,6 +2,7 @@
 // controllers plugged in and pressed by hand): the joining screen and what it refuses, a
 // controller pulled out and taken over by a key, a controller's buttons answering, the
 // ranking and "Jugar otra vez", and "Juego → Terminar juego".
+#include "support/PackWindow.h"
 #include "support/TestGame.h"
 
 #include "game/frmRespuesta.h"
@@ -75,6 +76,7 @@ private slots:
     void pressesBeforeTheAnswersLockOut();
     void rankingAndPlayAgain();
     void endingAsks();
+    void boardDrawsFromThePacksInPlay();
 };
 
 void TestGrupoVentanas::joiningScreen()
@@ -247,6 +249,26 @@ void TestGrupoVentanas::endingAsks()
     QVERIFY(!t.g.mdi().juegoEnGrupo());
     QVERIFY(!t.g.mdi().find<frmJuegoGrupo>());
     QVERIFY(!t.g.mdi().mnuJuegoTerminar->isVisible());
+}
+
+void TestGrupoVentanas::boardDrawsFromThePacksInPlay()
+{
+    // With a pack in play and the game's own out of play, the group's board shows the pack's categories, and a question opened is recorded as asked.
+    Grupo t;
+    QVERIFY(packs::agregarPlantilla(t.g));
+    t.g.mdi().unload<frmPaquetes>();
+    t.joinKey(Qt::Key_Q);
+    t.joinKey(Qt::Key_P);
+    t.start();
+    QStringList categorias;
+    for (const GraphicButton *b : t.tablero()->cmdCategoria)
+        categorias << b->accessibleName();
+    QVERIFY2(categorias.contains(packs::kRios) && categorias.contains(packs::kRefranes), qPrintable(categorias.join(QLatin1Char(','))));
+    Paquetes &paquetes = t.g.mdi().paquetes();
+    QVERIFY(paquetes.hechas().isEmpty());
+    const int k = 5 * int(categorias.indexOf(packs::kRefranes));
+    t.open(k);
+    QCOMPARE(paquetes.hechas().keys(), QStringList{t.c->partida()->tablero().preguntas[size_t(k)].enHistorial});
 }
 
 QTEST_MAIN(TestGrupoVentanas)

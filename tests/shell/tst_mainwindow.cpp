@@ -269,7 +269,7 @@ void TestMainWindow::helpWindow()
     QCOMPARE(h->position(), QPoint(0, 0));
     const QString text = frmAyuda::helpText();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 17);
+    QCOMPARE(lines.size(), 19);
     QCOMPARE(lines[0], QStringLiteral("TRIBULON!"));
     QVERIFY(lines[1].isEmpty() && lines[7].isEmpty());
     QCOMPARE(lines[3], QStringLiteral("Windows 98, ME, XP (recomendado)"));
@@ -288,8 +288,11 @@ void TestMainWindow::helpWindow()
                                        "cada número que recibe exista en su propia base de datos."));
     // The group game, and which buttons of a controller answer.
     QVERIFY(lines[15].contains(QStringLiteral("los botones 1, 2, 3 y 4 del mando son las respuestas A, B, C y D")));
+    // The keys, full screen and the time to answer.
+    QVERIFY(lines[16].startsWith(QStringLiteral("TECLAS:")) && lines[16].contains(QStringLiteral("F11")));
+    QVERIFY(lines[17].startsWith(QStringLiteral("OPCIONES:")) && lines[17].contains(QStringLiteral("no entra en la tabla de posiciones")));
     // The player's packs stay on this computer.
-    QCOMPARE(lines[16], QStringLiteral("Los paquetes de preguntas propias (Juego, Preguntas…) son para una sola computadora: el "
+    QCOMPARE(lines[18], QStringLiteral("Los paquetes de preguntas propias (Juego, Preguntas…) son para una sola computadora: el "
                                        "juego en red usa sólo las preguntas del juego, porque la otra computadora no tiene esos "
                                        "paquetes."));
     QVERIFY(!text.endsWith(QStringLiteral("\r\n")));

@@ -4,6 +4,7 @@
 #include "PlaySteps.h"
 
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QtTest>
 
 using play::Sql;
@@ -11,6 +12,7 @@ using play::Sql;
 class TestKeys : public QObject {
     Q_OBJECT
 private slots:
+    void enterAcceptsTheCharacter();
     void answerKeys_data();
     void answerKeys();
     void answerKeysDoNothingOnceAnswered();
@@ -35,6 +37,22 @@ frmPregunta *openQuestion(TestGame &g, int k)
     return g.mdi().find<frmPregunta>();
 }
 } // namespace
+
+void TestKeys::enterAcceptsTheCharacter()
+{
+    // In the character window the arrows choose and Enter goes on to the name, as "Aceptar" does.
+    TestGame g;
+    g.mdi().mnuJuegoIniciar->trigger();
+    frmPersonajes *p = g.mdi().find<frmPersonajes>();
+    QVERIFY(p);
+    press(p, Qt::Key_Return);  // nobody chosen yet: told so
+    QCOMPARE(g.dialogs.texts().value(0), QStringLiteral("No ha elejido a su personaje"));
+    p->cboPersonajes->setCurrentIndex(4);
+    p->cboPersonajes_Click();
+    press(p, Qt::Key_Return);
+    QCOMPARE(g.dialogs.prompts, QStringList{QStringLiteral("Escriba su nombre")});
+    QVERIFY(g.mdi().juegoSencillo());
+}
 
 void TestKeys::answerKeys_data()
 {

@@ -4,6 +4,7 @@
 // to the game's own questions.
 #include "PlaySteps.h"
 #include "support/Cable.h"
+#include "support/PackWindow.h"
 #include "support/TwoPlayers.h"
 
 #include "setup/frmPaquetes.h"
@@ -14,27 +15,9 @@
 
 namespace {
 
-const QString kRios = QStringLiteral("Ríos y mares");
-const QString kRefranes = QStringLiteral("Refranes");
-
-// Opens "Juego → Preguntas…", saves the template from there and adds it as a pack, then
-// takes the game's own questions out of play. The window, or null.
-frmPaquetes *agregarPlantilla(TestGame &g)
-{
-    g.mdi().mnuJuegoPreguntas->trigger();
-    frmPaquetes *w = g.mdi().find<frmPaquetes>();
-    if (!w)
-        return nullptr;
-    const QString plantilla = g.folder() + QStringLiteral("/Plantilla.csv");
-    g.files.saves.push_back(plantilla);
-    w->cmdPlantilla->click();
-    g.files.opens.push_back(plantilla);
-    w->cmdAgregar->click();
-    if (w->lstConjuntos->topLevelItemCount() != 2)
-        return nullptr;
-    w->lstConjuntos->topLevelItem(0)->setCheckState(frmPaquetes::ColConjunto, Qt::Unchecked);
-    return w;
-}
+using packs::agregarPlantilla;
+using packs::kRefranes;
+using packs::kRios;
 
 // Plays question k with the answer in `ranura` of the board's texts (0: the right one) and
 // presses the answer window's OK; false when a window is missing on the way.

@@ -1,4 +1,5 @@
-// The group game's buzzers in the whole program (offscreen, real time):
+// The group game's buzzers in the whole program (offscreen, real time, the main window at
+// 1920 x 1080 with the play area at its scale):
 //  1. from a key press to "¡Contesta …!" painted on the question window (median ≤ 16 ms);
 //  2. races of two presses made 1 ms apart, one a key and one a controller button, the
 //     earlier of them handled second half of the time (a controller is read every 8 ms,
@@ -48,6 +49,9 @@ struct Mesa3 {
     // Player 0 joins with the key Q, player 1 with button 1 of a controller of 4 buttons.
     void join()
     {
+        // On a 1920 x 1080 screen, as a group plays in front of a television.
+        g.mdi().setGeometry(0, 0, 1920, 1080);
+        g.mdi().fijarEscala(0);
         g.mdi().show();
         g.mdi().mnuJuegoGrupo->trigger();
         c = g.mdi().juegoEnGrupo();

@@ -37,7 +37,9 @@ for size in "${sizes[@]}"; do
   key Return; sleep 0.8
   for q in $(seq 2 30); do key Return; sleep 0.6; key $(( q % 4 + 1 )); sleep 0.7; key Return; sleep 0.6; done
   sleep 1; shot final
-  key alt+v; sleep 1.5; shot cuadro
+  # "Puntajes mas altos" (below "Reiniciar Juego", "Iniciar juego en red" and "en grupo"),
+  # then "Reiniciar Juego", which asks first.
+  key alt+j; sleep 0.4; key Down Down Down Return; sleep 1.5; shot cuadro
   key alt+j; sleep 0.4; key Return; sleep 1; shot mensaje
   key Escape; sleep 0.3
   kill "$game" "$xvfb" 2>/dev/null || true

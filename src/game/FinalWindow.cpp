@@ -43,6 +43,8 @@ void FinalWindow::mostrar(const QPixmap &picture, const QString &name, int total
     moveTo(0, 0);
     setClientSize(599, 333);
     setOuterSize(601, outerHeight());  // the outer width, the client's height
+    // The keyboard starts on the first button (Tab moves on, Space presses).
+    cmdPosiciones->setFocus();
 }
 
 void FinalWindow::Form_Load()

@@ -1,7 +1,10 @@
 #include "group/frmFinalGrupo.h"
 
 #include "game/ScoreText.h"
+#include "platform/Escala.h"
 #include "platform/Fonts.h"
+
+#include <algorithm>
 
 #include <QMdiSubWindow>
 
@@ -35,6 +38,10 @@ void frmFinalGrupo::mostrarRanking(const QPixmap &ganador, const QStringList &ga
         l->show();
         lblPuesto.push_back(l);
     }
-    // The window grows by the rows below the final window's own 333 pixels.
-    setOuterSize(601, outerHeight() + y0 + 24 * int(filas.size()) + 8 - 333);
+    // The window grows by the rows below the final window's own 333 pixels, and its
+    // background with it.
+    const int alto = y0 + 24 * int(filas.size()) + 8;
+    escala::ponerGeometria(imgFondo, QRect(0, 0, 601, std::max(337, alto + 4)), host().escala());
+    setOuterSize(601, outerHeight() + alto - 333);
+    cmdOtraVez->setFocus();
 }

@@ -117,9 +117,11 @@ QPixmap readCached(const QString &path, QSize size, const QByteArray &key)
     // The pixels are mapped, not read: the picture shares the file's pages in the system's
     // cache, with nothing to copy (the title picture alone is over a megabyte). A private
     // mapping: a change to the picture would never reach the file. writeCached replaces a
-    // file by renaming a new one over it, so a mapped file never changes under us.
+    // file by renaming a new one over it, so a mapped file never changes under us. Pages
+    // come in as they are first drawn: a picture only ever shown at another size (the title
+    // picture on a large screen) costs next to nothing.
     const size_t length = size_t(f.size());
-    void *mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, f.handle(), 0);
+    void *mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE, f.handle(), 0);
     if (mapped == MAP_FAILED)
         return {};
     struct Mapping {

@@ -49,6 +49,7 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     m_host = new WindowHost(m_area);
     m_ctx = std::make_unique<GameContext>(*m_host, platform.sound, platform.programFolder);
     connect(m_stage, &WorkArea::escalaCambiada, this, &MDITribulon::escalaCambiada);
+    connect(m_stage, &WorkArea::primeraPintura, this, &MDITribulon::escalarLaAplicacion, Qt::QueuedConnection);
     if (platform.settings)
         m_segundos = ajustes::leerSegundos(*platform.settings);
 
@@ -121,17 +122,20 @@ void MDITribulon::escalaCambiada(double s)
     escala::aplicar(m_title, s, m_fuenteBase);
     staJuego->setFixedHeight(std::max(25, int(25 * s)));
     staJuego->setFont(escala::escalar(m_fuenteBase, s));
-    // The menu bar and the status bar take part of the window's height: a small change of
-    // scale is left to the play area alone, so that the two never chase each other.
-    if (std::abs(s - m_escalaDeLaAplicacion) < 0.05)
+    // The first picture goes up at once; the menus follow right after it.
+    if (m_stage->pintada())
+        QTimer::singleShot(0, this, &MDITribulon::escalarLaAplicacion);
+}
+
+// The menu bar and the status bar take part of the window's height: a small change of scale
+// is left to the play area alone, so that the two never chase each other.
+void MDITribulon::escalarLaAplicacion()
+{
+    const double ahora = m_stage->escala();
+    if (std::abs(ahora - m_escalaDeLaAplicacion) < 0.05)
         return;
-    QTimer::singleShot(0, this, [this] {
-        const double ahora = m_stage->escala();
-        if (std::abs(ahora - m_escalaDeLaAplicacion) < 0.05)
-            return;
-        m_escalaDeLaAplicacion = ahora;
-        QApplication::setFont(escala::escalar(m_fuenteBase, ahora));
-    });
+    m_escalaDeLaAplicacion = ahora;
+    QApplication::setFont(escala::escalar(m_fuenteBase, ahora));
 }
 
 void MDITribulon::mostrarComoSeDejo()

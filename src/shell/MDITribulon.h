@@ -116,6 +116,7 @@ protected:
 private:
     void Form_Load();
     void escalaCambiada(double s);
+    void escalarLaAplicacion();
     void guardarVentana();
     void databaseError(const QString &message);
     void mostrarPersonajes();

@@ -2,15 +2,14 @@
 
 #include "platform/Escala.h"
 
-#include <QLinearGradient>
+#include <QPaintEvent>
 #include <QMdiArea>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-const QColor kNocheArriba(10, 20, 52);
-const QColor kNocheAbajo(28, 44, 96);
+const QColor kNoche(19, 32, 74);
 const QColor kMarco(200, 160, 60);
 } // namespace
 
@@ -72,15 +71,19 @@ void WorkArea::acomodar()
         emit escalaCambiada(s);
 }
 
-void WorkArea::paintEvent(QPaintEvent *)
+void WorkArea::paintEvent(QPaintEvent *e)
 {
+    // Only the surround and the frame: the play area paints itself.
     QPainter p(this);
-    QLinearGradient noche(0, 0, 0, height());
-    noche.setColorAt(0, kNocheArriba);
-    noche.setColorAt(1, kNocheAbajo);
-    p.fillRect(rect(), noche);
-    // A thin golden frame around the play area.
     const QRect r = playRect();
     const int grosor = std::max(1, int(2 * m_escala));
-    p.fillRect(r.adjusted(-grosor, -grosor, grosor, grosor), kMarco);
+    const QRect marco = r.adjusted(-grosor, -grosor, grosor, grosor);
+    for (const QRect &banda : (e->region() - marco))
+        p.fillRect(banda, kNoche);
+    for (const QRect &banda : (e->region().intersected(marco) - r))
+        p.fillRect(banda, kMarco);
+    if (!m_pintada) {
+        m_pintada = true;
+        emit primeraPintura();
+    }
 }

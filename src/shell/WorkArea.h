@@ -24,8 +24,12 @@ public:
     // keeps its size when the bar comes.
     void setReserva(int logicos);
 
+    bool pintada() const { return m_pintada; }
+
 signals:
     void escalaCambiada(double s);
+    // The play area has been painted for the first time.
+    void primeraPintura();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -39,4 +43,5 @@ private:
     double m_escala = 1.0;
     double m_fija = 0.0;
     int m_reserva = 0;
+    bool m_pintada = false;
 };

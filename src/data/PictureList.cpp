@@ -1,5 +1,7 @@
 #include "data/PictureList.h"
 
+#include "platform/Pictures.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -44,23 +46,12 @@ QString &cacheFolder()
 
 bool postRoutineAdded = false;
 
-// Where each picture handed out came from, so that it can be drawn again at another size.
-struct Origin {
-    std::weak_ptr<PictureList::Shared> shared;
-    const media::PictureListSpec *spec;
-    int number;
-};
-QHash<qint64, Origin> &origins()
-{
-    static QHash<qint64, Origin> all;
-    return all;
-}
 
 // Pictures go with the application object, as every QPixmap must.
 void forgetAtExit()
 {
     rendered().clear();
-    origins().clear();
+    pictures::forgetSources();
     postRoutineAdded = false;
 }
 
@@ -253,7 +244,7 @@ const QPixmap &PictureList::pic(int number) const
     if (pm.isNull()) {
         const media::PictureEntry &e = m_spec->entries[size_t(number - 1)];
         pm = load(*m_spec, e, e.size);
-        origins().insert(pm.cacheKey(), Origin{m_shared, m_spec, number});
+        recordSource(*m_spec, m_shared, number, pm);
     }
     return pm;
 }
@@ -288,19 +279,19 @@ const QPixmap &PictureList::drawnAt(const media::PictureListSpec &spec, const st
     }
     QPixmap &pm = drawn[at];
     pm = load(spec, e, size);
-    origins().insert(pm.cacheKey(), Origin{shared, &spec, number});
+    recordSource(spec, shared, number, pm);
     return pm;
 }
 
-QPixmap PictureList::atSize(const QPixmap &picture, QSize size)
+// A list's picture can be drawn again at any size from its SVG, while the list's pictures
+// are kept.
+void PictureList::recordSource(const media::PictureListSpec &spec, const std::shared_ptr<Shared> &shared, int number,
+                               const QPixmap &picture)
 {
-    if (picture.isNull() || size.isEmpty() || picture.size() == size)
-        return picture;
-    const auto it = origins().constFind(picture.cacheKey());
-    if (it != origins().constEnd())
-        if (const auto shared = it->shared.lock())
-            return drawnAt(*it->spec, shared, it->number, size);
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pictures::recordSource(picture, [&spec, weak = std::weak_ptr<Shared>(shared), number](QSize size) {
+        const auto kept = weak.lock();
+        return kept ? drawnAt(spec, kept, number, size) : QPixmap();
+    });
 }
 
 PictureList::PictureList(const media::PictureListSpec &spec, std::shared_ptr<Shared> shared)

@@ -7,7 +7,8 @@
 // the same list shares them (they are never changed, only shown), so a window loaded again
 // finds its pictures ready. With a disk cache folder set (the program sets one), a
 // rendered picture is also kept there as plain pixels, keyed by its SVG, its size and the
-// Qt version, and the next run reads it instead of rendering it again.
+// Qt version, and the next run reads it instead of rendering it again. Each picture handed
+// out can be drawn again at another size from its SVG (pictures::atSize).
 #include "data/Media.h"
 
 #include <QPixmap>
@@ -25,10 +26,6 @@ public:
     // kept on disk like the entry itself.
     const QPixmap &pic(const QString &key, QSize size) const;
     int count() const;
-    // `picture` drawn at `size` device pixels: when it is an entry of a list, rendered from
-    // its SVG at that size (and kept like the entry itself); any other picture is scaled
-    // smoothly.
-    static QPixmap atSize(const QPixmap &picture, QSize size);
     // Number of the entry whose picture is `p` (same object), 0 when none.
     int numberOf(const QPixmap &p, int first, int last) const;
 
@@ -50,6 +47,8 @@ private:
     PictureList(const media::PictureListSpec &spec, std::shared_ptr<Shared> shared);
     static const QPixmap &drawnAt(const media::PictureListSpec &spec, const std::shared_ptr<Shared> &shared, int number,
                                   QSize size);
+    static void recordSource(const media::PictureListSpec &spec, const std::shared_ptr<Shared> &shared, int number,
+                             const QPixmap &picture);
     int numberOfKey(const QString &key) const;
 
     const media::PictureListSpec *m_spec;

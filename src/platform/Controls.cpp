@@ -1,6 +1,6 @@
 #include "platform/Controls.h"
 
-#include "data/PictureList.h"
+#include "platform/Pictures.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -62,7 +62,7 @@ void ImageBox::paintEvent(QPaintEvent *)
             // second.
             const QSize pixels = QSizeF(QSizeF(shown) * dpr).toSize();
             if (m_stretched.isNull() || m_stretched.size() != pixels) {
-                m_stretched = PictureList::atSize(m_picture, pixels);
+                m_stretched = pictures::atSize(m_picture, pixels);
                 m_stretched.setDevicePixelRatio(dpr);
             }
             p.drawPixmap(0, 0, m_stretched);
@@ -121,11 +121,11 @@ struct LampLook {
 std::vector<LampLook> &lampLooks()
 {
     static std::vector<LampLook> looks;
-    static const bool forgetAtExit = [] {
+    static const bool releasedWithTheApplication = [] {
         qAddPostRoutine([] { lampLooks().clear(); });
         return true;
     }();
-    Q_UNUSED(forgetAtExit);
+    Q_UNUSED(releasedWithTheApplication);
     return looks;
 }
 
@@ -286,7 +286,7 @@ void GraphicButton::paintEvent(QPaintEvent *)
         const qreal dpr = devicePixelRatioF();
         const QSize pixels = QSizeF(QSizeF(shown) * dpr).toSize();
         if (m_drawn.isNull() || m_drawn.size() != pixels) {
-            m_drawn = PictureList::atSize(m_picture, pixels);
+            m_drawn = pictures::atSize(m_picture, pixels);
             m_drawn.setDevicePixelRatio(dpr);
         }
         QPoint at((width() - shown.width()) / 2, (height() - shown.height()) / 2);

@@ -48,7 +48,7 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     setCentralWidget(m_stage);
     m_host = new WindowHost(m_area);
     m_ctx = std::make_unique<GameContext>(*m_host, platform.sound, platform.programFolder);
-    connect(m_stage, &WorkArea::escalaCambiada, this, &MDITribulon::escalaCambiada);
+    connect(m_stage, &WorkArea::escalaCambiada, this, &MDITribulon::seguirEscala);
     connect(m_stage, &WorkArea::primeraPintura, this, &MDITribulon::escalarLaAplicacion, Qt::QueuedConnection);
     if (platform.settings)
         m_segundos = ajustes::leerSegundos(*platform.settings);
@@ -98,7 +98,7 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     m_panels = std::make_unique<StatusPanels>(staJuego);
 
     Form_Load();
-    escalaCambiada(m_stage->escala());
+    seguirEscala(m_stage->escala());
 }
 
 double MDITribulon::escala() const { return m_stage->escala(); }
@@ -116,7 +116,7 @@ void MDITribulon::fijarEscala(double s)
 // Everything the game draws follows the play area's scale: its windows, the title screen,
 // the status bar, and (a moment later, once the resizing is over) the menus, message boxes
 // and the name prompt, through the application's font.
-void MDITribulon::escalaCambiada(double s)
+void MDITribulon::seguirEscala(double s)
 {
     m_host->setEscala(s, m_fuenteBase);
     escala::aplicar(m_title, s, m_fuenteBase);

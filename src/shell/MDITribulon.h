@@ -115,7 +115,7 @@ protected:
 
 private:
     void Form_Load();
-    void escalaCambiada(double s);
+    void seguirEscala(double s);
     void escalarLaAplicacion();
     void guardarVentana();
     void databaseError(const QString &message);

@@ -8,6 +8,7 @@
 #include "game/frmRespuesta.h"
 #include "platform/Ajustes.h"
 #include "platform/Escala.h"
+#include "platform/Pictures.h"
 #include "setup/frmPersonajes.h"
 #include "shell/TitleScreen.h"
 #include "shell/WorkArea.h"
@@ -181,15 +182,15 @@ void TestEscala::picturesAreDrawnFromTheirSource()
     PictureList fotos(media::List::Personajes);
     const QPixmap &own = fotos.pic(3);
     const QSize twice = own.size() * 2;
-    const QPixmap drawn = PictureList::atSize(own, twice);
+    const QPixmap drawn = pictures::atSize(own, twice);
     QCOMPARE(drawn.size(), twice);
-    QCOMPARE(PictureList::atSize(own, twice).cacheKey(), drawn.cacheKey());
+    QCOMPARE(pictures::atSize(own, twice).cacheKey(), drawn.cacheKey());
     const QImage stretched = own.scaled(twice, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
     QVERIFY(drawn.toImage().convertToFormat(stretched.format()) != stretched);
     // A picture of no list is scaled, the best that can be done.
     QPixmap plain(10, 10);
     plain.fill(Qt::red);
-    QCOMPARE(PictureList::atSize(plain, QSize(20, 20)).size(), QSize(20, 20));
+    QCOMPARE(pictures::atSize(plain, QSize(20, 20)).size(), QSize(20, 20));
 }
 
 void TestEscala::mainWindowComesBackAsLeft_data()

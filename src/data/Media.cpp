@@ -15,24 +15,24 @@ namespace {
 
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-PictureListSpec numbered(QString name, QString folder, int first, int last, QSize size)
+PictureListInfo numbered(QString name, QString folder, int first, int last, QSize size)
 {
-    PictureListSpec s{std::move(name), std::move(folder), {}};
+    PictureListInfo s{std::move(name), std::move(folder), {}};
     for (int n = first; n <= last; ++n)
         s.entries.push_back({n, QString(), two(n), size});
     return s;
 }
 
-void add(PictureListSpec &s, int number, const QString &key, QSize size)
+void add(PictureListInfo &s, int number, const QString &key, QSize size)
 {
     s.entries.push_back({number, key, key, size});
 }
 
-QMap<List, PictureListSpec> build()
+QMap<List, PictureListInfo> build()
 {
-    QMap<List, PictureListSpec> m;
+    QMap<List, PictureListInfo> m;
 
-    PictureListSpec base{QStringLiteral("imlbase"), QStringLiteral("imlbase"), {}};
+    PictureListInfo base{QStringLiteral("imlbase"), QStringLiteral("imlbase"), {}};
     add(base, 1, QStringLiteral("sinmusica"), {32, 32});
     add(base, 2, QStringLiteral("musica"), {32, 32});
     add(base, 3, QStringLiteral("presentacion"), {800, 600});
@@ -40,12 +40,12 @@ QMap<List, PictureListSpec> build()
 
     m[List::Luz2] = numbered(QStringLiteral("imlLuz2"), QStringLiteral("imlLuz2"), 1, 4, {16, 16});
 
-    PictureListSpec per = numbered(QStringLiteral("imlPersonajes"), QStringLiteral("imlPersonajes"), 1, 24, {154, 115});
+    PictureListInfo per = numbered(QStringLiteral("imlPersonajes"), QStringLiteral("imlPersonajes"), 1, 24, {154, 115});
     add(per, 25, QStringLiteral("fondo"), {600, 415});
     m[List::Personajes] = per;
 
     auto juego = [](const QString &name, QSize bot1) {
-        PictureListSpec j{name, QStringLiteral("imlJuego"), {}};
+        PictureListInfo j{name, QStringLiteral("imlJuego"), {}};
         add(j, 1, QStringLiteral("preguntas"), {715, 476});
         add(j, 2, QStringLiteral("panel"), {133, 146});
         add(j, 3, QStringLiteral("mini"), {127, 36});
@@ -55,18 +55,18 @@ QMap<List, PictureListSpec> build()
     m[List::Juego] = juego(QStringLiteral("imlJuego"), {123, 113});
     m[List::JuegoRed] = juego(QStringLiteral("imlJuego (red)"), {100, 92});
 
-    PictureListSpec calaca{QStringLiteral("imlcalaca"), QStringLiteral("imlcalaca"), {}};
+    PictureListInfo calaca{QStringLiteral("imlcalaca"), QStringLiteral("imlcalaca"), {}};
     add(calaca, 1, QStringLiteral("boton"), {32, 32});
     for (int n = 2; n <= 23; ++n)
         calaca.entries.push_back({n, QString(), two(n), {47, 55}});
     m[List::Calaca] = calaca;
 
-    PictureListSpec corre = numbered(QStringLiteral("imlAni"), QStringLiteral("imlAniCorre"), 1, 7, {106, 117});
+    PictureListInfo corre = numbered(QStringLiteral("imlAni"), QStringLiteral("imlAniCorre"), 1, 7, {106, 117});
     add(corre, 8, QStringLiteral("boton"), {100, 92});
     add(corre, 9, QStringLiteral("fondo"), {600, 415});
     m[List::AniCorre] = corre;
 
-    PictureListSpec inco{QStringLiteral("imlAni (incorrecto)"), QStringLiteral("imlAniInco"), {}};
+    PictureListInfo inco{QStringLiteral("imlAni (incorrecto)"), QStringLiteral("imlAniInco"), {}};
     const QString keys = QStringLiteral("abcdefg");
     for (int n = 1; n <= 7; ++n)
         add(inco, n, keys.mid(n - 1, 1), {118, 118});
@@ -76,12 +76,12 @@ QMap<List, PictureListSpec> build()
 
     m[List::Fuego] = numbered(QStringLiteral("imlFuego"), QStringLiteral("imlFuego"), 1, 19, {100, 100});
 
-    PictureListSpec red{QStringLiteral("imlRed"), QStringLiteral("imlRed"), {}};
+    PictureListInfo red{QStringLiteral("imlRed"), QStringLiteral("imlRed"), {}};
     add(red, 1, QStringLiteral("red"), {59, 54});
     add(red, 2, QStringLiteral("fondo"), {403, 219});
     m[List::Red] = red;
 
-    PictureListSpec acerca{QStringLiteral("imlAcerca"), QStringLiteral("imlAcerca"), {}};
+    PictureListInfo acerca{QStringLiteral("imlAcerca"), QStringLiteral("imlAcerca"), {}};
     add(acerca, 1, QStringLiteral("morra"), {187, 334});
     add(acerca, 2, QStringLiteral("trb"), {576, 164});
     add(acerca, 3, QStringLiteral("fondo"), {800, 600});
@@ -91,9 +91,9 @@ QMap<List, PictureListSpec> build()
 
 } // namespace
 
-const PictureListSpec &info(List list)
+const PictureListInfo &info(List list)
 {
-    static const QMap<List, PictureListSpec> all = build();
+    static const QMap<List, PictureListInfo> all = build();
     return *all.find(list);
 }
 
@@ -109,7 +109,7 @@ void ensureResources()
     Q_UNUSED(done);
 }
 
-QString resourcePath(const PictureListSpec &list, const PictureEntry &entry)
+QString resourcePath(const PictureListInfo &list, const PictureEntry &entry)
 {
     ensureResources();
     return QStringLiteral(":/art/%1/%2.svg").arg(list.folder, entry.file);

@@ -15,7 +15,7 @@ struct PictureEntry {
     QSize size;      // nominal size in pixels
 };
 
-struct PictureListSpec {
+struct PictureListInfo {
     QString name;    // name of the list as the windows know it (imlJuego, imlAni, ...)
     QString folder;  // folder under :/art
     std::vector<PictureEntry> entries;
@@ -28,12 +28,12 @@ enum class List {
     Base, Luz2, Personajes, Juego, JuegoRed, Calaca, AniCorre, AniInco, Fuego, Red, Acerca
 };
 
-const PictureListSpec &info(List list);
+const PictureListInfo &info(List list);
 std::vector<List> allLists();
 
 // Registers the compiled-in artwork (done by resourcePath as well).
 void ensureResources();
-QString resourcePath(const PictureListSpec &list, const PictureEntry &entry);
+QString resourcePath(const PictureListInfo &list, const PictureEntry &entry);
 
 // Sound files, relative to the program folder, spelled as the windows spell them.
 inline const QString kMusicaPresentacion = QStringLiteral("\\Musica\\Presentacion.mid");

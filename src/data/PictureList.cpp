@@ -87,7 +87,7 @@ QByteArray cacheKey(const QString &resource, QSize size)
     return h.result();
 }
 
-QString cacheStem(const media::PictureListSpec &pictures, const media::PictureEntry &e, QSize size)
+QString cacheStem(const media::PictureListInfo &pictures, const media::PictureEntry &e, QSize size)
 {
     return QStringLiteral("%1_%2_%3x%4_").arg(pictures.folder, e.file).arg(size.width()).arg(size.height());
 }
@@ -186,7 +186,7 @@ QImage renderImage(const QString &resource, QSize size)
 
 // One entry's picture at `size`: from the disk cache when it holds it, else rendered (and
 // kept there).
-QPixmap load(const media::PictureListSpec &pictures, const media::PictureEntry &e, QSize size)
+QPixmap load(const media::PictureListInfo &pictures, const media::PictureEntry &e, QSize size)
 {
     const QString resource = media::resourcePath(pictures, e);
     const QString folder = cacheFolder();
@@ -208,16 +208,16 @@ QPixmap load(const media::PictureListSpec &pictures, const media::PictureEntry &
 } // namespace
 
 PictureList::PictureList(media::List list)
-    : m_spec(&media::info(list))
+    : m_info(&media::info(list))
 {
     auto &slot = rendered()[list];
     if (!slot) {
         slot = std::make_shared<Shared>();
-        slot->pictures.resize(m_spec->entries.size());
-        for (const auto &e : m_spec->entries) {
+        slot->pictures.resize(m_info->entries.size());
+        for (const auto &e : m_info->entries) {
             // A missing picture shows at once, not when it is first fetched.
-            if (!QFile::exists(media::resourcePath(*m_spec, e)))
-                qFatal("Picture resource missing or unreadable: %s", qPrintable(media::resourcePath(*m_spec, e)));
+            if (!QFile::exists(media::resourcePath(*m_info, e)))
+                qFatal("Picture resource missing or unreadable: %s", qPrintable(media::resourcePath(*m_info, e)));
             if (!e.key.isEmpty())
                 slot->keys.insert(e.key, e.number);
         }
@@ -239,12 +239,12 @@ int PictureList::count() const { return int(m_shared->pictures.size()); }
 const QPixmap &PictureList::pic(int number) const
 {
     if (number < 1 || number > count())
-        qFatal("Picture list %s has no entry %d", qPrintable(m_spec->name), number);
+        qFatal("Picture list %s has no entry %d", qPrintable(m_info->name), number);
     QPixmap &pm = m_shared->pictures[size_t(number - 1)];
     if (pm.isNull()) {
-        const media::PictureEntry &e = m_spec->entries[size_t(number - 1)];
-        pm = load(*m_spec, e, e.size);
-        recordSource(*m_spec, m_shared, number, pm);
+        const media::PictureEntry &e = m_info->entries[size_t(number - 1)];
+        pm = load(*m_info, e, e.size);
+        recordSource(*m_info, m_shared, number, pm);
     }
     return pm;
 }
@@ -256,15 +256,15 @@ const QPixmap &PictureList::pic(const QString &key) const
 
 const QPixmap &PictureList::pic(const QString &key, QSize size) const
 {
-    return drawnAt(*m_spec, m_shared, numberOfKey(key), size);
+    return drawnAt(*m_info, m_shared, numberOfKey(key), size);
 }
 
-const QPixmap &PictureList::drawnAt(const media::PictureListSpec &spec, const std::shared_ptr<Shared> &shared, int number,
+const QPixmap &PictureList::drawnAt(const media::PictureListInfo &lista, const std::shared_ptr<Shared> &shared, int number,
                                     QSize size)
 {
-    const media::PictureEntry &e = spec.entries[size_t(number - 1)];
+    const media::PictureEntry &e = lista.entries[size_t(number - 1)];
     if (size == e.size)
-        return PictureList(spec, shared).pic(number);
+        return PictureList(lista, shared).pic(number);
     auto &drawn = shared->drawnAt;
     const std::tuple<int, int, int> at{number, size.width(), size.height()};
     if (auto it = drawn.find(at); it != drawn.end())
@@ -278,24 +278,24 @@ const QPixmap &PictureList::drawnAt(const media::PictureListSpec &spec, const st
             ++it;
     }
     QPixmap &pm = drawn[at];
-    pm = load(spec, e, size);
-    recordSource(spec, shared, number, pm);
+    pm = load(lista, e, size);
+    recordSource(lista, shared, number, pm);
     return pm;
 }
 
 // A list's picture can be drawn again at any size from its SVG, while the list's pictures
 // are kept.
-void PictureList::recordSource(const media::PictureListSpec &spec, const std::shared_ptr<Shared> &shared, int number,
+void PictureList::recordSource(const media::PictureListInfo &lista, const std::shared_ptr<Shared> &shared, int number,
                                const QPixmap &picture)
 {
-    pictures::recordSource(picture, [&spec, weak = std::weak_ptr<Shared>(shared), number](QSize size) {
+    pictures::recordSource(picture, [&lista, weak = std::weak_ptr<Shared>(shared), number](QSize size) {
         const auto kept = weak.lock();
-        return kept ? drawnAt(spec, kept, number, size) : QPixmap();
+        return kept ? drawnAt(lista, kept, number, size) : QPixmap();
     });
 }
 
-PictureList::PictureList(const media::PictureListSpec &spec, std::shared_ptr<Shared> shared)
-    : m_spec(&spec)
+PictureList::PictureList(const media::PictureListInfo &lista, std::shared_ptr<Shared> shared)
+    : m_info(&lista)
     , m_shared(std::move(shared))
 {
 }
@@ -304,7 +304,7 @@ int PictureList::numberOfKey(const QString &key) const
 {
     auto it = m_shared->keys.find(key);
     if (it == m_shared->keys.end())
-        qFatal("Picture list %s has no key \"%s\"", qPrintable(m_spec->name), qPrintable(key));
+        qFatal("Picture list %s has no key \"%s\"", qPrintable(m_info->name), qPrintable(key));
     return *it;
 }
 

@@ -29,7 +29,7 @@ public:
     // Number of the entry whose picture is `p` (same object), 0 when none.
     int numberOf(const QPixmap &p, int first, int last) const;
 
-    const media::PictureListSpec &info() const { return *m_spec; }
+    const media::PictureListInfo &info() const { return *m_info; }
 
     static QPixmap render(const QString &resource, QSize size);
 
@@ -44,13 +44,13 @@ public:
     struct Shared;
 
 private:
-    PictureList(const media::PictureListSpec &spec, std::shared_ptr<Shared> shared);
-    static const QPixmap &drawnAt(const media::PictureListSpec &spec, const std::shared_ptr<Shared> &shared, int number,
+    PictureList(const media::PictureListInfo &lista, std::shared_ptr<Shared> shared);
+    static const QPixmap &drawnAt(const media::PictureListInfo &lista, const std::shared_ptr<Shared> &shared, int number,
                                   QSize size);
-    static void recordSource(const media::PictureListSpec &spec, const std::shared_ptr<Shared> &shared, int number,
+    static void recordSource(const media::PictureListInfo &lista, const std::shared_ptr<Shared> &shared, int number,
                              const QPixmap &picture);
     int numberOfKey(const QString &key) const;
 
-    const media::PictureListSpec *m_spec;
+    const media::PictureListInfo *m_info;
     std::shared_ptr<Shared> m_shared;
 };

@@ -43,17 +43,6 @@ QStringList rows(const QString &db, const QString &sql)
     return out;
 }
 
-// Waits (up to a few seconds) until `done` holds.
-bool esperar(const std::function<bool()> &done, int ms = 8000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
-}
 
 } // namespace
 

@@ -23,17 +23,6 @@ QString ajuste(const QString &folder, const QString &key)
     return s.value(key).toString();
 }
 
-bool esperar(const std::function<bool()> &cond, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 } // namespace
 
 void TestRealScreens::playWithKeys_data()
@@ -57,7 +46,7 @@ void TestRealScreens::playWithKeys()
 
     // Full screen and back: F11, Esc; the settings follow.
     QVERIFY(p.key(QStringLiteral("F11")));
-    QVERIFY(esperar([&] { return ajuste(dir.path(), QStringLiteral("ventana/estado")) == QLatin1String("completa"); }));
+    QVERIFY(esperar([&] { return ajuste(dir.path(), QStringLiteral("ventana/estado")) == QLatin1String("completa"); }, 5000));
     const QRect area = p.playArea();
     QVERIFY2(QRect(QPoint(0, 0), screen).contains(area), "the play area is cut off");
     // The layout is wider than 4:3 and narrower than 16:9: width decides on the first screen, height on the second.

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 
 // Copies the built run-time folder (the program, its reader, Tablas/, Musica/) to `to`, so
 // that the program runs on files of its own.
@@ -63,6 +64,19 @@ constexpr int kPrimero = 0, kRed = 1, kGrupo = 2, kPreguntas = 3, kOpciones = 4;
 inline void pause(int ms)
 {
     QThread::msleep(ulong(ms * (qEnvironmentVariableIsSet("ASAN_OPTIONS") ? 3 : 1)));
+}
+
+// Waits (up to a few seconds) until `done` holds: a file the program writes, a row it stores.
+inline bool esperar(const std::function<bool()> &done, int ms = 8000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
 }
 
 inline bool near(const QColor &c, int r, int g, int b)

@@ -197,7 +197,7 @@ void ControladorRed::mostrarRespuesta(int jugador, bool correcta)
         m_pregunta->habilitarRespuestas(false);
     const frmRespuesta::Kind &kind = correcta ? frmRespuesta::kCorrecto : frmRespuesta::kIncorrecto;
     GameContext &ctx = m_mesa.ctx;
-    frmRespuesta *w = ctx.host().show<frmRespuesta>([&] { return new frmRespuesta(ctx, kind); });
+    frmRespuesta *w = ctx.host().show<frmRespuesta>([&] { return new frmRespuesta(ctx, kind, p->reglas().msVentanaDeRespuesta); });
     connect(w, &frmRespuesta::aceptado, &m_jugador, &JugadorLocal::terminar);
     m_tablero->lblPunt->setText(puntos::propio(p->total(0)));
 }

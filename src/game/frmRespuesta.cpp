@@ -6,16 +6,18 @@
 #include "game/GameContext.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 const frmRespuesta::Kind frmRespuesta::kCorrecto{QStringLiteral("Correcto"), media::kMusicaAplauso, media::List::AniCorre};
 const frmRespuesta::Kind frmRespuesta::kIncorrecto{QStringLiteral("Incorrecto"), media::kMusicaBano, media::List::AniInco};
 
-frmRespuesta::frmRespuesta(GameContext &ctx, const Kind &kind)
+frmRespuesta::frmRespuesta(GameContext &ctx, const Kind &kind, int msHastaAceptar)
     : Form(ctx.host())
     , MMSonido(ctx.newSoundPlayer())
     , imlAni(kind.pictures)
     , m_ctx(ctx)
     , m_kind(kind)
+    , m_ticksHastaAceptar(std::max(1, msHastaAceptar / kTickMs))
 {
     setWindowTitle(kind.caption);
     imgImagen = new ImageBox(this, QRect(0, 0, 600, 415), ImageBox::Mode::Natural);
@@ -28,7 +30,7 @@ frmRespuesta::frmRespuesta(GameContext &ctx, const Kind &kind)
     grande.setBold(true);
     lblResultado = makeLabel(this, QRect(176, 104, 120, 30), kind.caption, grande, Qt::white, QColor(0, 0, 0, 150), false);
     lblResultado->setAlignment(Qt::AlignCenter);
-    setUpTimer(Timer2, 100, this, &frmRespuesta::Timer2_Timer);
+    setUpTimer(Timer2, kTickMs, this, &frmRespuesta::Timer2_Timer);
     setClientSize(301, 180);
 }
 
@@ -69,7 +71,7 @@ void frmRespuesta::Timer2_Timer()
     if (intCuadro == 7)
         intCuadro = 0;
     ++intCuenta;
-    if (intCuenta == kTicksHastaAceptar)
+    if (intCuenta == m_ticksHastaAceptar)
         cmdAceptar_Click();
 }
 

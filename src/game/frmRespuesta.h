@@ -1,7 +1,7 @@
 #pragma once
 // The right and wrong answer window ("Correcto", "Incorrecto"), of every mode: it plays its
-// sound once, loops a seven-frame animation and presses its own "Aceptar" 3.5 s after
-// opening unless the player does first. "Aceptar", however it comes (the button, the
+// sound once, loops a seven-frame animation and presses its own "Aceptar" a moment after
+// opening (the match's rules say how long) unless the player does first. "Aceptar", however it comes (the button, the
 // 35th tick or the window's frame), is said once (aceptado); what follows is the mode's.
 #include "platform/Controls.h"
 #include "platform/Form.h"
@@ -23,9 +23,11 @@ public:
     };
     static const Kind kCorrecto;
     static const Kind kIncorrecto;
-    static constexpr int kTicksHastaAceptar = 35;
+    // Timer2's tick.
+    static constexpr int kTickMs = 100;
 
-    frmRespuesta(GameContext &ctx, const Kind &kind);
+    // Accepts itself `msHastaAceptar` after it opens.
+    frmRespuesta(GameContext &ctx, const Kind &kind, int msHastaAceptar);
     const Kind &kind() const { return m_kind; }
     ~frmRespuesta() override;
     void Form_Load() override;
@@ -58,5 +60,6 @@ protected:
 private:
     GameContext &m_ctx;
     const Kind &m_kind;
+    const int m_ticksHastaAceptar;
     bool m_accepted = false;
 };

@@ -261,7 +261,7 @@ void ControladorGrupo::abrirPregunta(int k)
     m_tablero->setWindowEnabled(false);
     m_tablero->vaciarPregunta(k);
     m_pregunta = m_mesa.ctx.show<frmPreguntaGrupo>();
-    m_pregunta->mostrarEnGrupo(a.pregunta, a.respuestas);
+    m_pregunta->mostrarEnGrupo(a.pregunta, a.respuestas, m_partida->reglas().msAntesDeLasRespuestas);
     m_pregunta->mostrarContesta(QPixmap(), QString());
     m_pregunta->avance(0, m_partida->reglas().ticksParaPulsar);
     connect(m_pregunta, &frmPreguntaGrupo::respuestasMostradas, this, [this] {
@@ -303,7 +303,7 @@ void ControladorGrupo::mostrarRespuesta(int jugador, bool correcta)
     if (m_pregunta)
         m_pregunta->detener();
     GameContext &ctx = m_mesa.ctx;
-    frmRespuesta *w = ctx.host().show<frmRespuesta>([&] { return new frmRespuesta(ctx, frmRespuesta::kCorrecto); });
+    frmRespuesta *w = ctx.host().show<frmRespuesta>([&] { return new frmRespuesta(ctx, frmRespuesta::kCorrecto, m_partida->reglas().msVentanaDeRespuesta); });
     JugadorLocal *j = m_jugadores[size_t(jugador)].get();
     connect(w, &frmRespuesta::aceptado, j, &JugadorLocal::terminar);
     refrescarPaneles();

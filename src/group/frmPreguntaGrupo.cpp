@@ -17,7 +17,7 @@ frmPreguntaGrupo::frmPreguntaGrupo(GameContext &ctx)
     lblAviso = makeLabel(this, QRect(24, 324, 452, 20), QString(), fonts::sansSerif(9.75), Qt::white, Qt::transparent, false);
     staPregunta->setGeometry(0, 350, 502, 25);
     tmrRespuestas.setSingleShot(true);
-    setUpTimer(tmrRespuestas, kRespuestasMs, this, &frmPreguntaGrupo::tmrRespuestas_Timer);
+    setUpTimer(tmrRespuestas, 0, this, &frmPreguntaGrupo::tmrRespuestas_Timer);
     setClientSize(502, 375);
 }
 
@@ -26,7 +26,7 @@ void frmPreguntaGrupo::Form_Load()
     prepararPregunta();
 }
 
-void frmPreguntaGrupo::mostrarEnGrupo(const QString &pregunta, const std::array<QString, 4> &respuestas)
+void frmPreguntaGrupo::mostrarEnGrupo(const QString &pregunta, const std::array<QString, 4> &respuestas, int msAntes)
 {
     m_respuestas = respuestas;
     m_aLaVista = false;
@@ -36,7 +36,7 @@ void frmPreguntaGrupo::mostrarEnGrupo(const QString &pregunta, const std::array<
         lblRes[s]->hide();
     }
     aviso(QStringLiteral("Espere a que aparezcan las respuestas para pulsar."));
-    tmrRespuestas.start();
+    tmrRespuestas.start(msAntes);
 }
 
 void frmPreguntaGrupo::tmrRespuestas_Timer()

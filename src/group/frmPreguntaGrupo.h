@@ -10,15 +10,12 @@
 class frmPreguntaGrupo : public QuestionWindow {
     Q_OBJECT
 public:
-    // The answers appear this long after the question.
-    static constexpr int kRespuestasMs = 1000;
-
     explicit frmPreguntaGrupo(GameContext &ctx);
     void Form_Load() override;
     Frame frame() const override { return Frame::FixedNoClose; }
 
-    // The question now, its answers when tmrRespuestas times out.
-    void mostrarEnGrupo(const QString &pregunta, const std::array<QString, 4> &respuestas);
+    // The question now, its answers when tmrRespuestas times out, `msAntes` later.
+    void mostrarEnGrupo(const QString &pregunta, const std::array<QString, 4> &respuestas, int msAntes);
     void tmrRespuestas_Timer();
     bool respuestasALaVista() const { return m_aLaVista; }
     void avance(int ticks, int de);

@@ -38,6 +38,7 @@ Partida::Reglas Partida::Reglas::enGrupo(int jugadores)
     r.timbresConSello = true;
     r.ticksParaPulsar = 5 * kTicksPorSegundo;
     r.ticksSinRespuesta = 3 * kTicksPorSegundo;
+    r.msAntesDeLasRespuestas = 1000;
     r.cuadroDeHonor = false;
     return r;
 }

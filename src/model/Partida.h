@@ -68,6 +68,10 @@ public:
         int ticksParaPulsar = 0;
         // Ticks the right answer stays on show when nobody answered it right.
         int ticksSinRespuesta = 0;
+        // The right and wrong answer window accepts itself this long after it opens.
+        int msVentanaDeRespuesta = 3500;
+        // The group's answers appear (and its buzzers go live) this long after the question.
+        int msAntesDeLasRespuestas = 0;
 
         // One player, `segundos` to answer each question, the honour roll.
         static Reglas unJugador(int segundos = 5);

@@ -85,7 +85,7 @@ void ControladorSencillo::mostrarRespuesta(int, bool correcta)
         m_pregunta->detener();
     const frmRespuesta::Kind &kind = correcta ? frmRespuesta::kCorrecto : frmRespuesta::kIncorrecto;
     GameContext &ctx = m_mesa.ctx;
-    frmRespuesta *w = ctx.host().show<frmRespuesta>([&] { return new frmRespuesta(ctx, kind); });
+    frmRespuesta *w = ctx.host().show<frmRespuesta>([&] { return new frmRespuesta(ctx, kind, m_partida->reglas().msVentanaDeRespuesta); });
     connect(w, &frmRespuesta::aceptado, &m_jugador, &JugadorLocal::terminar);
     m_tablero->lblPunt->setText(puntos::tablero(m_partida->total(0)));
 }

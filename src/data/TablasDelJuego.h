@@ -3,6 +3,7 @@
 // list and a character by name, categories and questions by key, the first questions of a
 // category, the honour roll and a new entry in it. Its table cursors are its own: whoever
 // needs a row asks for it and gets a copy, so no caller depends on where a cursor was left.
+#include "model/CuadroDeHonor.h"
 #include "platform/TableCursor.h"
 
 #include <QHash>
@@ -32,12 +33,12 @@ struct Puesto {
     double puntaje = 0;
 };
 
-class TablasDelJuego {
+class TablasDelJuego : public CuadroDeHonor {
 public:
     // Opens the four tables (Personajes, Preguntas, Record, Categorias, in that order);
     // anything the database cannot give is reported through `onError`.
     TablasDelJuego(const GameDatabase &db, TableCursor::ErrorHandler onError);
-    ~TablasDelJuego();
+    ~TablasDelJuego() override;
     TablasDelJuego(const TablasDelJuego &) = delete;
     TablasDelJuego &operator=(const TablasDelJuego &) = delete;
 
@@ -55,11 +56,10 @@ public:
 
     // The honour roll, best first (index pkRecord).
     std::vector<Puesto> cuadroDeHonor();
-    enum class Entrada { Entro, NoEntro, Fallo };
     // A final score enters the roll when it beats the lowest one kept: it takes that row's
     // place. Reading the roll and writing the row are one transaction; on failure the roll
     // stays as it was and `error` holds the database's words.
-    Entrada entrarAlCuadro(const QString &jugador, int puntaje, QString *error = nullptr);
+    Entrada entrarAlCuadro(const QString &jugador, int puntaje, QString *error = nullptr) override;
 
 private:
     // Names of the categories and texts of the questions, read once: every key that comes

@@ -37,6 +37,13 @@ public:
     void Timer2_Timer();
     // Runs the window's OK exactly once, whoever presses it.
     void cmdAceptar_Click();
+    // While a box is up the window stands still: it does not accept itself meanwhile.
+    void pausar() { Timer2.stop(); }
+    void reanudar()
+    {
+        if (!m_accepted && isLoaded())
+            Timer2.start();
+    }
 
     qint16 intCuadro = 0;
     qint16 intCuenta = 0;

@@ -17,6 +17,7 @@
 ControladorGrupo::ControladorGrupo(const Mesa &mesa, std::unique_ptr<FuenteDeMandos> mandos, QObject *parent)
     : QObject(parent)
     , m_mesa(mesa)
+    , m_teclas(mesa.clock)
     , m_mandos(std::move(mandos), mesa.clock)
     , m_sonido(mesa.ctx.newSoundPlayer())
 {
@@ -65,17 +66,53 @@ void ControladorGrupo::abandonar()
 
 // ---- Buzzers ----
 
+void ControladorGrupo::pausar()
+{
+    if (m_cerrado || m_pausas++ > 0)
+        return;
+    if (m_partida)
+        m_partida->pausar();
+    if (m_pregunta)
+        m_pregunta->pausar();
+    if (frmRespuesta *r = m_mesa.ctx.find<frmRespuesta>())
+        r->pausar();
+}
+
+void ControladorGrupo::reanudar()
+{
+    if (m_pausas == 0 || --m_pausas > 0 || m_cerrado)
+        return;
+    if (m_partida)
+        m_partida->reanudar();
+    if (m_pregunta)
+        m_pregunta->reanudar();
+    if (frmRespuesta *r = m_mesa.ctx.find<frmRespuesta>())
+        r->reanudar();
+}
+
 void ControladorGrupo::timbrePulsado(const Timbre &t, qint64 sello)
 {
-    if (m_cerrado)
+    // While a box is up nothing presses: a key is the box's, a button goes nowhere.
+    if (m_cerrado || pausado())
         return;
     if (!m_partida) {
+        // A player whose controller was pulled out takes over the first free buzzer.
+        if (m_timbres.jugadorDe(t) < 0 && m_timbres.tomar(t) >= 0) {
+            if (m_unirse)
+                m_unirse->avisar(QString());
+            listarJugadores();
+            return;
+        }
         unirse(t);
         return;
     }
     const int j = m_timbres.jugadorDe(t);
     const bool pregunta = m_partida->fase() == Partida::Fase::Pregunta;
     const int quien = pregunta ? m_partida->abierta()->timbre : -1;
+    // Just after winning, the winner's own buzzer does nothing: a double press would
+    // otherwise answer with the slot that the buzzer also answers.
+    if (quien >= 0 && j == quien && sello - m_partida->abierta()->sello < m_partida->reglas().msSinContestarConElTimbre)
+        return;
     if (quien >= 0 && (j < 0 || j == quien)) {
         // The player who has the buzzer answers: 1 to 4, A to D, the first four buttons of a
         // controller of its own.
@@ -245,17 +282,14 @@ void ControladorGrupo::jugarOtraVez()
         m_tablero->enfocarPrimera();
         refrescarPaneles();
     });
-    connect(m_tablero, &BoardWindow::cerrado, this, [this] {
-        m_partida->interrumpir();
-        m_mesa.ctx.unload<frmRespuesta>();
-        m_mesa.ctx.unload<frmPreguntaGrupo>();
-    });
+    connect(m_tablero, &frmJuegoGrupo::cierrePedido, this, &ControladorGrupo::terminarPedido);
     m_mesa.panels.setPanel(QStringLiteral("Otros"), QStringLiteral("Juego en grupo"));
     refrescarPaneles();
 }
 
 void ControladorGrupo::abrirPregunta(int k)
 {
+    m_sinTiempo = -1;
     anotarHecha(m_mesa, m_partida->tablero().preguntas[size_t(k)]);
     const Partida::PreguntaAbierta &a = *m_partida->abierta();
     m_tablero->setWindowEnabled(false);
@@ -280,6 +314,7 @@ void ControladorGrupo::abrirPregunta(int k)
 
 void ControladorGrupo::mostrarTimbre(int jugador)
 {
+    m_sinTiempo = -1;
     const Perfil &p = m_perfiles[size_t(jugador)];
     sonar(media::kMusicaPanel);
     if (m_pregunta) {
@@ -309,19 +344,30 @@ void ControladorGrupo::mostrarRespuesta(int jugador, bool correcta)
     refrescarPaneles();
 }
 
+// The time-out stays told on the question's big line (who, with the character) until
+// somebody else wins the buzzer; the line below says what comes next.
 void ControladorGrupo::mostrarTiempo(int jugador)
 {
     m_tablero->ponerTotal(jugador, m_partida->total(jugador));
     sonar(media::kMusicaBano);
-    if (m_pregunta)
-        m_pregunta->aviso(QStringLiteral("Se acabó el tiempo de %1.").arg(m_perfiles[size_t(jugador)].nombre));
+    m_sinTiempo = jugador;
+    const Perfil &p = m_perfiles[size_t(jugador)];
+    if (m_pregunta) {
+        m_pregunta->mostrarSinTiempo(m_mesa.ctx.imlPersonajes().pic(p.personaje), p.nombre);
+        m_pregunta->aviso(QStringLiteral("Se acabó el tiempo de %1.").arg(p.nombre));
+    }
 }
 
 void ControladorGrupo::mostrarRebote()
 {
     if (m_pregunta) {
-        m_pregunta->mostrarContesta(QPixmap(), QString());
-        m_pregunta->aviso(QStringLiteral("¡Incorrecto! Los demás pueden pulsar otra vez."));
+        if (m_sinTiempo >= 0) {
+            m_pregunta->aviso(QStringLiteral("Se acabó el tiempo de %1. Los demás pueden pulsar otra vez.")
+                                  .arg(m_perfiles[size_t(m_sinTiempo)].nombre));
+        } else {
+            m_pregunta->mostrarContesta(QPixmap(), QString());
+            m_pregunta->aviso(QStringLiteral("¡Incorrecto! Los demás pueden pulsar otra vez."));
+        }
         m_pregunta->avance(0, m_partida->reglas().ticksParaPulsar);
     }
     refrescarPaneles();
@@ -332,7 +378,8 @@ void ControladorGrupo::mostrarSinRespuesta()
     if (m_pregunta) {
         const Partida::PreguntaAbierta &a = *m_partida->abierta();
         m_pregunta->detener();
-        m_pregunta->mostrarContesta(QPixmap(), QString());
+        if (m_sinTiempo < 0)
+            m_pregunta->mostrarContesta(QPixmap(), QString());
         m_pregunta->marcarCorrecta(a.ranuraCorrecta);
         m_pregunta->aviso(QStringLiteral("La respuesta correcta es: %1").arg(a.respuestas[size_t(a.ranuraCorrecta)]));
     }

@@ -32,8 +32,14 @@ public:
     ~ControladorGrupo() override;
     // Closes the game's windows at once; nothing more happens.
     void abandonar();
+    // A box is up: the match, its windows' timers and the buzzers stand still until the
+    // last box has gone (pauses nest), and the game goes on from where it stood.
+    void pausar();
+    void reanudar();
+    bool pausado() const { return m_pausas > 0; }
 
-    // A buzzer was pressed at `sello` (SystemClock's count): keys and controllers alike.
+    // A buzzer was pressed at `sello` (the time on the match's clock): keys and
+    // controllers alike.
     void timbrePulsado(const Timbre &t, qint64 sello);
     // "Empezar" on the joining screen: the game begins with the players who joined.
     void empezarJuego();
@@ -45,6 +51,10 @@ public:
     Mandos &mandos() { return m_mandos; }
     int jugadores() const { return int(m_perfiles.size()); }
     const Perfil &perfil(int j) const { return m_perfiles[size_t(j)]; }
+
+signals:
+    // The board's close box: the players want the group game to end (the main window asks).
+    void terminarPedido();
 
 private:
     // Joining.
@@ -71,6 +81,9 @@ private:
 
     Mesa m_mesa;
     bool m_cerrado = false;
+    int m_pausas = 0;
+    // The player whose time ran out on the open question, while that is still the news.
+    int m_sinTiempo = -1;
     Timbres m_timbres;
     TeclasDeTimbre m_teclas;
     Mandos m_mandos;

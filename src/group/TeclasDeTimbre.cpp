@@ -7,7 +7,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-TeclasDeTimbre::TeclasDeTimbre(QObject *parent) : QObject(parent)
+TeclasDeTimbre::TeclasDeTimbre(const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_sellos(clock)
 {
     qApp->installEventFilter(this);
 }
@@ -28,7 +31,10 @@ bool TeclasDeTimbre::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (QApplication::activeModalWidget() || qobject_cast<QLineEdit *>(watched))
         return false;
-    if (!k->isAutoRepeat())
-        emit pulsada(k->key(), SystemClock::steadyMs());
+    if (!k->isAutoRepeat()) {
+        // An event made by the program itself carries no time: it happens now.
+        const qint64 sello = k->timestamp() ? m_sellos.convertir(qint64(k->timestamp())) : m_clock.now();
+        emit pulsada(k->key(), sello);
+    }
     return true;
 }

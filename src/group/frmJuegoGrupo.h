@@ -14,6 +14,8 @@ public:
     explicit frmJuegoGrupo(GameContext &ctx);
     ~frmJuegoGrupo() override;
     void Form_Load() override;
+    // The close box asks to end the group game (cierrePedido); the controller decides.
+    void Form_QueryUnload() override { emit cierrePedido(); }
 
     // The board's categories and `jugadores` panels (the others hidden).
     void mostrar(const Tablero &tablero, int jugadores);
@@ -27,4 +29,7 @@ public:
     std::array<QLabel *, kPaneles> lblNombre{};
     std::array<QLabel *, kPaneles> lblTotal{};
     std::array<QLabel *, kPaneles> lblEstado{};
+
+signals:
+    void cierrePedido();
 };

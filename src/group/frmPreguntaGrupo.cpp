@@ -2,6 +2,13 @@
 
 #include "platform/Fonts.h"
 
+#include <algorithm>
+
+namespace {
+const QColor kAmarillo(255, 255, 128);
+const QColor kRojizo(255, 160, 128);
+} // namespace
+
 frmPreguntaGrupo::frmPreguntaGrupo(GameContext &ctx)
     : QuestionWindow(ctx, 240)
 {
@@ -12,7 +19,7 @@ frmPreguntaGrupo::frmPreguntaGrupo(GameContext &ctx)
     pbrAvance->setTextVisible(false);
     pbrAvance->setAccessibleName(QStringLiteral("Tiempo"));
     imgContesta = new ImageBox(this, QRect(24, 280, 62, 40));
-    lblContesta = makeLabel(this, QRect(96, 280, 380, 40), QString(), fonts::arial(18), QColor(255, 255, 128),
+    lblContesta = makeLabel(this, QRect(96, 280, 380, 40), QString(), fonts::arial(18), kAmarillo,
                             Qt::transparent, false);
     lblAviso = makeLabel(this, QRect(24, 324, 452, 20), QString(), fonts::sansSerif(9.75), Qt::white, Qt::transparent, false);
     staPregunta->setGeometry(0, 350, 502, 25);
@@ -61,7 +68,31 @@ void frmPreguntaGrupo::avance(int ticks, int de)
 void frmPreguntaGrupo::mostrarContesta(const QPixmap &personaje, const QString &nombre)
 {
     imgContesta->setPicture(nombre.isEmpty() ? QPixmap() : personaje);
+    setTextColor(lblContesta, kAmarillo);
     lblContesta->setText(nombre.isEmpty() ? QString() : QStringLiteral("¡Contesta %1!").arg(nombre));
+}
+
+void frmPreguntaGrupo::mostrarSinTiempo(const QPixmap &personaje, const QString &nombre)
+{
+    imgContesta->setPicture(personaje);
+    setTextColor(lblContesta, kRojizo);
+    lblContesta->setText(QStringLiteral("Se acabó el tiempo de %1.").arg(nombre));
+}
+
+void frmPreguntaGrupo::pausar()
+{
+    if (!tmrRespuestas.isActive())
+        return;
+    m_faltabaMs = tmrRespuestas.remainingTime();
+    tmrRespuestas.stop();
+}
+
+void frmPreguntaGrupo::reanudar()
+{
+    if (m_faltabaMs < 0)
+        return;
+    tmrRespuestas.start(std::max(0, m_faltabaMs));
+    m_faltabaMs = -1;
 }
 
 void frmPreguntaGrupo::aviso(const QString &texto)

@@ -21,6 +21,13 @@ public:
     void avance(int ticks, int de);
     // "¡Contesta <nombre>!" with the character; an empty name clears it.
     void mostrarContesta(const QPixmap &personaje, const QString &nombre);
+    // "Se acabó el tiempo de <nombre>." with the character, in its own colour: it stays
+    // while the others may press again.
+    void mostrarSinTiempo(const QPixmap &personaje, const QString &nombre);
+    // The window stands still (a box is up): its answers wait, and come as late as they
+    // had left to come.
+    void pausar();
+    void reanudar();
     // The line under the answers ("¡Pulse su botón!").
     void aviso(const QString &texto);
     // Nobody answered right: the right answer lit.
@@ -39,4 +46,5 @@ signals:
 private:
     std::array<QString, 4> m_respuestas;
     bool m_aLaVista = false;
+    int m_faltabaMs = -1;  // what the answers had left to wait when it stood still
 };

@@ -1,10 +1,10 @@
 #include "model/Partida.h"
 
-#include "data/TablasDelJuego.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 
 #include <algorithm>
+#include <limits>
 
 Partida::Reglas Partida::Reglas::unJugador(int segundos)
 {
@@ -39,19 +39,20 @@ Partida::Reglas Partida::Reglas::enGrupo(int jugadores)
     r.ticksParaPulsar = 5 * kTicksPorSegundo;
     r.ticksSinRespuesta = 3 * kTicksPorSegundo;
     r.msAntesDeLasRespuestas = 1000;
+    r.msSinContestarConElTimbre = 500;
     r.cuadroDeHonor = false;
     return r;
 }
 
 Partida::Partida(Reglas reglas, Tablero tablero, std::vector<Jugador *> sentados, Random &random, Clock &clock,
-                 TablasDelJuego *tablas, QObject *parent)
+                 CuadroDeHonor *cuadro, QObject *parent)
     : QObject(parent)
     , m_reglas(reglas)
     , m_tablero(std::move(tablero))
     , m_jugadores(std::move(sentados))
     , m_random(random)
     , m_clock(clock)
-    , m_tablas(tablas)
+    , m_cuadro(cuadro)
     , m_reloj(clock.newTimer())
     , m_totales(m_jugadores.size(), 0)
 {
@@ -110,7 +111,7 @@ int Partida::empezarAlAzar()
 
 void Partida::armarTimbres()
 {
-    if (m_fase != Fase::Pregunta || !m_reglas.timbresConSello || m_abierta->vivos)
+    if (pausada() || m_fase != Fase::Pregunta || !m_reglas.timbresConSello || m_abierta->vivos)
         return;
     PreguntaAbierta &a = *m_abierta;
     a.vivos = true;
@@ -130,7 +131,7 @@ void Partida::empezar(int jugador)
 
 bool Partida::elegir(int jugador, int k)
 {
-    if (m_fase != Fase::Eligiendo || jugador != m_quienElige || k < 0 || k >= kPreguntas || m_jugadas[size_t(k)])
+    if (pausada() || m_fase != Fase::Eligiendo || jugador != m_quienElige || k < 0 || k >= kPreguntas || m_jugadas[size_t(k)])
         return false;
     m_jugadas[size_t(k)] = true;
     const PreguntaDelTablero &p = m_tablero.preguntas[size_t(k)];
@@ -158,6 +159,7 @@ bool Partida::elegir(int jugador, int k)
     a.bloqueados.assign(size_t(jugadores()), false);
     a.fuera.assign(size_t(jugadores()), false);
     m_abierta = a;
+    m_enPausa.clear();
     m_fase = Fase::Pregunta;
     // A group's clock starts once the buzzers are live.
     if (m_reglas.ticksParaContestar > 0 && !m_reglas.timbresConSello)
@@ -173,6 +175,8 @@ bool Partida::pulsar(int jugador)
 
 bool Partida::pulsar(int jugador, qint64 sello)
 {
+    if (pausada() || enPausa(sello))
+        return false;
     if (m_reglas.timbresConSello && m_fase == Fase::Pregunta && jugador >= 0 && jugador < jugadores()) {
         PreguntaAbierta &a = *m_abierta;
         const size_t j = size_t(jugador);
@@ -185,8 +189,16 @@ bool Partida::pulsar(int jugador, qint64 sello)
         }
         if (sello < a.vivosDesde)
             return false;  // pressed while another was answering
-        if (a.timbre >= 0 && (a.timbre == jugador || sello > a.sello || (sello == a.sello && jugador > a.timbre)))
+        if (a.timbre >= 0 && (a.timbre == jugador || sello > a.sello))
             return false;
+        if (a.timbre >= 0 && sello == a.sello) {
+            // Presses that carry the same time: each of them holds the buzzer with equal
+            // chance, whatever the order they came in.
+            if (m_random.draw(++a.empatados) != 1)
+                return false;
+        } else {
+            a.empatados = 1;
+        }
         // The earliest press: the player answers from now on, within its time.
         a.timbre = jugador;
         a.sello = sello;
@@ -220,7 +232,7 @@ bool Partida::anotarRespuesta(int jugador, bool correcta)
 
 bool Partida::responder(int jugador, bool correcta)
 {
-    if (m_fase != Fase::Pregunta || m_abierta->timbre != jugador)
+    if (pausada() || m_fase != Fase::Pregunta || m_abierta->timbre != jugador)
         return false;
     m_reloj->stop();
     m_totales[size_t(jugador)] += correcta ? m_abierta->valor : -m_abierta->valor;
@@ -241,6 +253,7 @@ void Partida::fallarEnGrupo(int jugador)
     a.fuera[size_t(jugador)] = true;
     a.timbre = -1;
     a.sello = 0;
+    a.empatados = 0;
     a.ticks = 0;
     bool quedan = false;
     for (int i = 0; i < jugadores(); ++i)
@@ -260,6 +273,8 @@ void Partida::fallarEnGrupo(int jugador)
 
 void Partida::tick()
 {
+    if (pausada())
+        return;
     if (m_reglas.timbresConSello && m_abierta && (m_fase == Fase::Pregunta || m_fase == Fase::Contestada)) {
         PreguntaAbierta &a = *m_abierta;
         ++a.ticks;
@@ -316,7 +331,7 @@ void Partida::tick()
 
 bool Partida::terminar(int jugador)
 {
-    if (jugador < 0 || m_fase != Fase::Contestada || m_abierta->timbre != jugador)
+    if (pausada() || jugador < 0 || m_fase != Fase::Contestada || m_abierta->timbre != jugador)
         return false;
     cerrar(jugador, *m_abierta->correcta);
     return true;
@@ -348,11 +363,40 @@ void Partida::interrumpir()
 
 void Partida::entrarAlCuadro()
 {
-    if (!m_reglas.cuadroDeHonor || !m_tablas)
+    if (!m_reglas.cuadroDeHonor || !m_cuadro)
         return;
-    switch (m_tablas->entrarAlCuadro(perfil(0).nombre, total(0), &m_errorDelCuadro)) {
-    case TablasDelJuego::Entrada::Entro: m_entrada = Entrada::Entro; break;
-    case TablasDelJuego::Entrada::NoEntro: m_entrada = Entrada::NoEntro; break;
-    case TablasDelJuego::Entrada::Fallo: m_entrada = Entrada::Fallo; break;
+    switch (m_cuadro->entrarAlCuadro(perfil(0).nombre, total(0), &m_errorDelCuadro)) {
+    case CuadroDeHonor::Entrada::Entro: m_entrada = Entrada::Entro; break;
+    case CuadroDeHonor::Entrada::NoEntro: m_entrada = Entrada::NoEntro; break;
+    case CuadroDeHonor::Entrada::Fallo: m_entrada = Entrada::Fallo; break;
     }
+}
+
+void Partida::pausar()
+{
+    if (m_pausas++ > 0)
+        return;
+    m_relojEnMarcha = m_reloj->isActive();
+    m_reloj->stop();
+    if (m_abierta)
+        m_enPausa.emplace_back(m_clock.now(), std::numeric_limits<qint64>::max());
+}
+
+void Partida::reanudar()
+{
+    if (m_pausas == 0 || --m_pausas > 0)
+        return;
+    if (!m_enPausa.empty())
+        m_enPausa.back().second = m_clock.now();
+    // The tick that was under way when it stopped starts again: the clock loses no more
+    // than part of one tick.
+    if (m_relojEnMarcha && (m_fase == Fase::Pregunta || m_fase == Fase::Contestada))
+        m_reloj->startRepeating(kTickMs);
+    m_relojEnMarcha = false;
+}
+
+bool Partida::enPausa(qint64 sello) const
+{
+    return std::any_of(m_enPausa.begin(), m_enPausa.end(),
+                       [sello](const auto &p) { return sello >= p.first && sello < p.second; });
 }

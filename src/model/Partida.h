@@ -21,6 +21,10 @@
 // the earliest press by its time stamp answers within five seconds; after a wrong answer
 // the others may press again for five seconds; when nobody answers right the right answer
 // stays on show for three seconds and the chooser chooses again; no honour roll).
+//
+// A match can be paused (a box on the screen, the host): its clock stands still and every
+// move is refused, presses made meanwhile too, until it goes on from where it stood.
+#include "model/CuadroDeHonor.h"
 #include "model/Jugador.h"
 #include "model/Tablero.h"
 
@@ -33,7 +37,6 @@
 
 class Clock;
 class Random;
-class TablasDelJuego;
 class Timer;
 
 class Partida : public QObject {
@@ -60,8 +63,8 @@ public:
         bool cuadroDeHonor = false;
         // The group's buzzers: presses count once armarTimbres() says the question is on
         // the screen (a press before locks its player out of the question); the earliest
-        // time stamp wins, equal stamps go to the lower player number, and an earlier
-        // press handled later takes the buzzer from a player who has not answered yet.
+        // time stamp wins, equal stamps are settled by lot, and an earlier press handled
+        // later takes the buzzer from a player who has not answered yet.
         bool timbresConSello = false;
         // Ticks to press once the buzzers are live, and again after a wrong answer, when
         // the others may press again (0: no limit, and a wrong answer closes the question).
@@ -72,6 +75,9 @@ public:
         int msVentanaDeRespuesta = 3500;
         // The group's answers appear (and its buzzers go live) this long after the question.
         int msAntesDeLasRespuestas = 0;
+        // For this long after winning the buzzer, the winner's own buzzer does nothing (a
+        // double press must not answer the slot that the buzzer also answers).
+        int msSinContestarConElTimbre = 0;
 
         // One player, `segundos` to answer each question, the honour roll.
         static Reglas unJugador(int segundos = 5);
@@ -103,6 +109,7 @@ public:
         qint64 armadosEn = 0;
         qint64 vivosDesde = 0;
         qint64 sello = 0;
+        int empatados = 0;  // presses with the stamp `sello` so far (settled by lot)
         std::vector<bool> bloqueados;
         std::vector<bool> fuera;
         std::optional<bool> correcta;  // once answered (the time running out: false)
@@ -111,9 +118,10 @@ public:
 
     enum class Entrada { NoSeIntento, Entro, NoEntro, Fallo };
 
-    // The players sit in the order of `sentados`; `tablas` is asked for the honour roll.
+    // The players sit in the order of `sentados`; `cuadro` takes the final total when the
+    // rules keep an honour roll.
     Partida(Reglas reglas, Tablero tablero, std::vector<Jugador *> sentados, Random &random, Clock &clock,
-            TablasDelJuego *tablas = nullptr, QObject *parent = nullptr);
+            CuadroDeHonor *cuadro = nullptr, QObject *parent = nullptr);
     ~Partida() override;
 
     const Reglas &reglas() const { return m_reglas; }
@@ -153,6 +161,11 @@ public:
     bool terminar(int jugador);
     // The game cannot go on (the line to the other computer failed): every move is refused.
     void interrumpir();
+    // Stops the clock and refuses every move (presses stamped until reanudar() too); pauses
+    // nest, and the match goes on when the last one ends, from where it stood.
+    void pausar();
+    void reanudar();
+    bool pausada() const { return m_pausas > 0; }
 
     // One tick of the open question's clock (its timer calls it every 50 ms).
     void tick();
@@ -185,14 +198,20 @@ private:
     void fallarEnGrupo(int jugador);
     void cerrar(int jugador, bool correcta);
     void entrarAlCuadro();
+    // A press stamped `sello` was made while the match stood still.
+    bool enPausa(qint64 sello) const;
 
     Reglas m_reglas;
     Tablero m_tablero;
     std::vector<Jugador *> m_jugadores;
     Random &m_random;
     Clock &m_clock;
-    TablasDelJuego *m_tablas;
+    CuadroDeHonor *m_cuadro;
     std::unique_ptr<Timer> m_reloj;
+    int m_pausas = 0;
+    bool m_relojEnMarcha = false;  // the clock ran when the match was paused
+    // The open question's pauses, [from, to) on the clock; the last one open while paused.
+    std::vector<std::pair<qint64, qint64>> m_enPausa;
     std::vector<int> m_totales;
     std::array<bool, kPreguntas> m_jugadas{};
     Fase m_fase = Fase::Preparada;

@@ -354,6 +354,13 @@ void GraphicButton::focusOutEvent(QFocusEvent *e)
     emit lostFocus();
 }
 
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+}
+
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QString &text, const QFont &font,
                   const QColor &fg, const QColor &bg, bool wrap)
 {
@@ -364,11 +371,10 @@ QLabel *makeLabel(QWidget *parent, QRect geometry, const QString &text, const QF
     l->setWordWrap(wrap);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->setText(text);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, fg);
-    l->setPalette(pal);
+    setTextColor(l, fg);
     if (bg.alpha() > 0) {
         l->setAutoFillBackground(true);
+        QPalette pal = l->palette();
         pal.setColor(QPalette::Window, bg);
         l->setPalette(pal);
     }

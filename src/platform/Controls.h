@@ -150,5 +150,7 @@ private:
 };
 
 // A label with a transparent background and the given colours, showing plain text only.
+// The colour of a label's text.
+void setTextColor(QLabel *label, const QColor &color);
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QString &text, const QFont &font,
                   const QColor &fg = Qt::black, const QColor &bg = Qt::transparent, bool wrap = true);

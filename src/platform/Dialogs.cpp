@@ -92,3 +92,15 @@ std::optional<QString> QtDialogs::input(const QString &prompt, const QString &de
         return QString();
     return dlg.textValue();
 }
+
+MsgResult WatchedDialogs::message(const QString &text, MsgIcon icon, MsgButtons buttons, QWidget *owner)
+{
+    const BoxUp up(onBox);
+    return m_inner.message(text, icon, buttons, owner);
+}
+
+std::optional<QString> WatchedDialogs::input(const QString &prompt, const QString &defaultText, int maxLength)
+{
+    const BoxUp up(onBox);
+    return m_inner.input(prompt, defaultText, maxLength);
+}

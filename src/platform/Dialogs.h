@@ -3,6 +3,7 @@
 // nested event loop: whatever arrives meanwhile (timers, the line) is handled while it is up.
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,40 @@ public:
     // The typed text; Cancel gives the empty text, as an empty answer does. Nothing when the
     // program is ending: no answer will come, and nobody should ask again.
     virtual std::optional<QString> input(const QString &prompt, const QString &defaultText, int maxLength) = 0;
+};
+
+// Every box of `inner`, telling when one goes up (true) and when it has gone (false), so
+// that a game can stand still meanwhile.
+class WatchedDialogs : public Dialogs {
+public:
+    explicit WatchedDialogs(Dialogs &inner) : m_inner(inner) {}
+    std::function<void(bool up)> onBox;
+    MsgResult message(const QString &text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok,
+                      QWidget *owner = nullptr) override;
+    std::optional<QString> input(const QString &prompt, const QString &defaultText, int maxLength) override;
+
+private:
+    Dialogs &m_inner;
+};
+
+// Tells `onBox` that a box is up for as long as it lives.
+class BoxUp {
+public:
+    explicit BoxUp(const std::function<void(bool)> &onBox) : m_onBox(onBox)
+    {
+        if (m_onBox)
+            m_onBox(true);
+    }
+    ~BoxUp()
+    {
+        if (m_onBox)
+            m_onBox(false);
+    }
+    BoxUp(const BoxUp &) = delete;
+    BoxUp &operator=(const BoxUp &) = delete;
+
+private:
+    std::function<void(bool)> m_onBox;
 };
 
 // The real boxes, over the main window.

@@ -30,3 +30,15 @@ std::optional<QString> QtFileChooser::saveFile(const QString &caption, const QSt
 {
     return picked(QFileDialog::getSaveFileName(m_parent, titled(caption), QDir(QDir::homePath()).filePath(suggested), filter));
 }
+
+std::optional<QString> WatchedFileChooser::openFile(const QString &caption, const QString &filter)
+{
+    const BoxUp up(onBox);
+    return m_inner.openFile(caption, filter);
+}
+
+std::optional<QString> WatchedFileChooser::saveFile(const QString &caption, const QString &suggested, const QString &filter)
+{
+    const BoxUp up(onBox);
+    return m_inner.saveFile(caption, suggested, filter);
+}

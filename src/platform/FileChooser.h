@@ -3,6 +3,7 @@
 // the program title. Tests answer with paths of their own.
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -15,6 +16,18 @@ public:
     virtual std::optional<QString> openFile(const QString &caption, const QString &filter) = 0;
     // Where to save, starting from the name `suggested`; nothing when the player cancelled.
     virtual std::optional<QString> saveFile(const QString &caption, const QString &suggested, const QString &filter) = 0;
+};
+
+// Every dialog of `inner`, telling when one goes up (true) and when it has gone (false).
+class WatchedFileChooser : public FileChooser {
+public:
+    explicit WatchedFileChooser(FileChooser &inner) : m_inner(inner) {}
+    std::function<void(bool up)> onBox;
+    std::optional<QString> openFile(const QString &caption, const QString &filter) override;
+    std::optional<QString> saveFile(const QString &caption, const QString &suggested, const QString &filter) override;
+
+private:
+    FileChooser &m_inner;
 };
 
 // The real dialogs, over the main window.

@@ -1,7 +1,11 @@
 #include "platform/Mandos.h"
 
 #include <SDL.h>
+#include <atomic>
+#include <chrono>
 #include <dlfcn.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -43,7 +47,9 @@ const SdlJoy &sdlJoy()
 #undef TRIBULON_JOY_FUNCTIONS
 
 // SDL's joystick events, taken from its queue without pumping the rest of it (the game has
-// no SDL window; the sound thread's SDL is audio alone).
+// no SDL window; the sound thread's SDL is audio alone). SDL stamps a button's event when
+// it reads the controller, so a thread reads them every millisecond and keeps what it
+// read for the game's next reading; every call into SDL's joysticks is made under one lock.
 class SdlFuente : public FuenteDeMandos {
 public:
     ~SdlFuente() override { cerrar(); }
@@ -65,9 +71,11 @@ public:
             return false;
         }
         m_api->SDL_JoystickEventState(SDL_ENABLE);
-        // SDL's ticks and the game clock both count the system's monotonic time.
+        // Stamps on the system's monotonic count of milliseconds, as SDL's ticks are.
         m_base = SystemClock::steadyMs() - qint64(m_api->SDL_GetTicks64());
         m_abierta = true;
+        m_seguir = true;
+        m_hilo = std::thread([this] { muestrear(); });
         return true;
     }
 
@@ -75,9 +83,13 @@ public:
     {
         if (!m_abierta)
             return;
+        m_seguir = false;
+        m_hilo.join();
+        const std::lock_guard lock(m_mutex);
         for (auto &[id, joy] : m_abiertos)
             m_api->SDL_JoystickClose(joy);
         m_abiertos.clear();
+        m_leidos.clear();
         m_api->SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
         m_api->SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         m_abierta = false;
@@ -85,20 +97,37 @@ public:
 
     std::vector<EventoDeMando> leer() override
     {
-        std::vector<EventoDeMando> out;
         if (!m_abierta)
-            return out;
+            return {};
+        const std::lock_guard lock(m_mutex);
+        leerSdl();  // what happened since the thread's last reading, too
+        return std::exchange(m_leidos, {});
+    }
+
+private:
+    void muestrear()
+    {
+        while (m_seguir) {
+            {
+                const std::lock_guard lock(m_mutex);
+                leerSdl();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(Mandos::kMuestreoMs));
+        }
+    }
+
+    // With m_mutex held.
+    void leerSdl()
+    {
         m_api->SDL_JoystickUpdate();
         SDL_Event ev[32];
         int n;
         while ((n = m_api->SDL_PeepEvents(ev, 32, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED)) > 0) {
             for (int i = 0; i < n; ++i)
-                tomar(ev[i], out);
+                tomar(ev[i], m_leidos);
         }
-        return out;
     }
 
-private:
     void tomar(const SDL_Event &e, std::vector<EventoDeMando> &out)
     {
         EventoDeMando m;
@@ -146,7 +175,11 @@ private:
     const SdlJoy *m_api = nullptr;
     bool m_abierta = false;
     qint64 m_base = 0;
-    std::map<int, SDL_Joystick *> m_abiertos;
+    std::mutex m_mutex;
+    std::atomic<bool> m_seguir{false};
+    std::thread m_hilo;
+    std::map<int, SDL_Joystick *> m_abiertos;  // these two under m_mutex
+    std::vector<EventoDeMando> m_leidos;
 };
 
 } // namespace
@@ -160,6 +193,7 @@ Mandos::Mandos(std::unique_ptr<FuenteDeMandos> fuente, Clock &clock, QObject *pa
     : QObject(parent)
     , m_fuente(std::move(fuente))
     , m_timer(clock.newTimer())
+    , m_sellos(clock)
 {
     connect(m_timer.get(), &Timer::timeout, this, &Mandos::tmrMandos_Timer);
 }
@@ -202,7 +236,12 @@ void Mandos::tmrMandos_Timer()
 {
     if (!m_abierto)
         return;
-    for (const EventoDeMando &e : m_fuente->leer()) {
+    const std::vector<EventoDeMando> eventos = m_fuente->leer();
+    // One gap for the whole reading: presses keep their order and their distance.
+    for (const EventoDeMando &e : eventos)
+        if (e.tipo == EventoDeMando::Tipo::Boton)
+            m_sellos.ver(e.sello);
+    for (const EventoDeMando &e : eventos) {
         switch (e.tipo) {
         case EventoDeMando::Tipo::Conectado:
             m_conectados[e.mando] = e.botones;
@@ -216,7 +255,7 @@ void Mandos::tmrMandos_Timer()
             break;
         case EventoDeMando::Tipo::Boton:
             if (m_conectados.count(e.mando))
-                emit pulsado(e.mando, e.boton, e.sello);
+                emit pulsado(e.mando, e.boton, m_sellos.enReloj(e.sello));
             break;
         }
         if (!m_abierto)

@@ -2,10 +2,12 @@
 // The game controllers (gamepads, joysticks, USB quiz buzzers), read through SDL2's
 // joystick API: every button of every controller, those plugged in before the game and
 // those plugged in or pulled out while it runs. SDL is loaded when the controllers are
-// first opened (the group game), not at start; while they are open a timer reads them
-// every 8 ms, and each press comes with its time stamp on the count of the game clock
-// (SystemClock::steadyMs()).
+// first opened (the group game), not at start. While they are open, a thread of their own
+// reads them every millisecond, so that each press is stamped within a millisecond of the
+// moment it was made (two presses 2 ms apart keep their order); a timer hands what it read
+// to the game every 8 ms, each press with its time on the game's clock.
 #include "platform/Clock.h"
+#include "platform/Sellos.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +22,7 @@ struct EventoDeMando {
     int boton = -1;   // Boton: 0, 1, ...
     int botones = 0;  // Conectado: how many buttons it has
     QString nombre;   // Conectado: the name the controller gives
-    qint64 sello = 0; // Boton: when it was pressed
+    qint64 sello = 0; // Boton: when it was pressed, on the source's own count of milliseconds
 };
 
 // Where the controllers' events come from: SDL in the program; the tests of the group
@@ -43,6 +45,8 @@ class Mandos : public QObject {
     Q_OBJECT
 public:
     static constexpr int kLecturaMs = 8;
+    // How often SDL's source reads the controllers themselves.
+    static constexpr int kMuestreoMs = 1;
 
     Mandos(std::unique_ptr<FuenteDeMandos> fuente, Clock &clock, QObject *parent = nullptr);
     ~Mandos() override;
@@ -62,11 +66,13 @@ public:
 signals:
     void conectado(int mando, const QString &nombre, int botones);
     void desconectado(int mando);
+    // `sello`: the press's time on the game's clock.
     void pulsado(int mando, int boton, qint64 sello);
 
 private:
     std::unique_ptr<FuenteDeMandos> m_fuente;
     std::unique_ptr<Timer> m_timer;
+    Sellos m_sellos;
     bool m_abierto = false;
     QString m_problema;
     std::map<int, int> m_conectados;

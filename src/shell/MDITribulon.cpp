@@ -34,8 +34,12 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     : QMainWindow(nullptr)
     , m_platform(platform)
     , m_clock(platform.clock ? *platform.clock : m_systemClock)
+    , m_cajas(platform.dialogs)
     , m_db(std::move(db))
 {
+    m_cajas.onBox = [this](bool arriba) { cajaArriba(arriba); };
+    m_archivosVigilados = std::make_unique<WatchedFileChooser>(platform.archivos ? *platform.archivos : m_archivos);
+    m_archivosVigilados->onBox = m_cajas.onBox;
     setWindowTitle(QStringLiteral("Tribulon¡"));
     setObjectName(QStringLiteral("MDITribulon"));
 
@@ -418,6 +422,13 @@ void MDITribulon::mnuJuegoGrupo_Click()
     mnuJuegoTerminar->setVisible(true);
     const Mesa mesa = this->mesa();
     m_grupo = new ControladorGrupo(mesa, m_platform.mandos ? m_platform.mandos() : fuenteSdl(), this);
+    connect(m_grupo, &ControladorGrupo::terminarPedido, this, &MDITribulon::mnuJuegoTerminar_Click);
+}
+
+void MDITribulon::cajaArriba(bool arriba)
+{
+    if (ControladorGrupo *c = m_grupo.data())
+        arriba ? c->pausar() : c->reanudar();
 }
 
 void MDITribulon::mnuJuegoTerminar_Click()
@@ -449,8 +460,7 @@ void MDITribulon::mnuJuegoPuntajes_Click()
 void MDITribulon::mnuJuegoPreguntas_Click()
 {
     CerrarPresentacion();
-    FileChooser &archivos = m_platform.archivos ? *m_platform.archivos : m_archivos;
-    m_host->show<frmPaquetes>([this, &archivos] { return new frmPaquetes(*m_host, *m_paquetes, dialogs(), archivos); });
+    m_host->show<frmPaquetes>([this] { return new frmPaquetes(*m_host, *m_paquetes, dialogs(), *m_archivosVigilados); });
 }
 
 void MDITribulon::mnuJuegoSalir_Click()

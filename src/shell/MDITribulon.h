@@ -9,6 +9,7 @@
 #include "data/TablasDelJuego.h"
 #include "game/GameContext.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/FileChooser.h"
 #include "platform/Platform.h"
 #include "platform/StatusPanels.h"
@@ -128,15 +129,20 @@ private:
     void cerrarJuegoEnGrupo();
     // What a game's controller works with.
     Mesa mesa();
-    Dialogs &dialogs() const { return m_platform.dialogs; }
+    Dialogs &dialogs() { return m_cajas; }
+    // A box is up (true) or has gone: the group game stands still meanwhile.
+    void cajaArriba(bool arriba);
 
     Platform &m_platform;
     SystemClock m_systemClock;
     Clock &m_clock;
+    // Every box and file dialog of the game goes through these.
+    WatchedDialogs m_cajas;
     std::unique_ptr<GameDatabase> m_db;
     std::unique_ptr<TablasDelJuego> m_tablas;
     std::unique_ptr<Paquetes> m_paquetes;
     QtFileChooser m_archivos;
+    std::unique_ptr<WatchedFileChooser> m_archivosVigilados;
     WorkArea *m_stage;
     QMdiArea *m_area;
     WindowHost *m_host;

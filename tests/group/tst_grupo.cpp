@@ -1,7 +1,9 @@
 // The group game in the program's windows (offscreen, the rules' clock moved by hand, the
 // controllers plugged in and pressed by hand): the joining screen and what it refuses, a
-// controller pulled out and taken over by a key, a controller's buttons answering, the
-// ranking and "Jugar otra vez", and "Juego → Terminar juego".
+// controller pulled out and taken over by a key (in the game and while joining), a
+// controller's buttons answering, the time-out told, races settled by the presses' own
+// times, a double press, the ranking and "Jugar otra vez", and "Juego → Terminar juego"
+// (the game stands still while it asks) and the board's close box.
 #include "support/PackWindow.h"
 #include "support/TestGame.h"
 
@@ -15,6 +17,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
@@ -32,17 +35,21 @@ struct Grupo {
     frmUnirse *unirse() { return g.mdi().find<frmUnirse>(); }
     frmJuegoGrupo *tablero() { return g.mdi().find<frmJuegoGrupo>(); }
     frmPreguntaGrupo *pregunta() { return g.mdi().find<frmPreguntaGrupo>(); }
-    void key(int k)
+    // A key pressed now (its event carries no time of its own), or at `stamp` on the
+    // window system's count.
+    void key(int k, ulong stamp = 0)
     {
         QWidget *to = g.mdi().find<frmPreguntaGrupo>() ? static_cast<QWidget *>(pregunta())
                     : tablero()                        ? static_cast<QWidget *>(tablero())
                                                        : static_cast<QWidget *>(unirse());
         QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        e.setTimestamp(stamp);
         QApplication::sendEvent(to, &e);
     }
-    void button(int b)
+    // A button of the controller pressed now, read at once.
+    void button(int b, int mando = kMando)
     {
-        g.mandos.pulsar(kMando, b, SystemClock::steadyMs());
+        g.mandos.pulsar(mando, b, g.clock()->now());
         c->mandos().tmrMandos_Timer();
     }
     // Joins with a key and accepts the character offered first.
@@ -77,6 +84,15 @@ private slots:
     void rankingAndPlayAgain();
     void endingAsks();
     void boardDrawsFromThePacksInPlay();
+    void timeOutIsTold_data();
+    void timeOutIsTold();
+    void controllerPulledOutWhileJoining();
+    void endingPausesTheGame();
+    void boardCloseBoxEndsTheGame();
+    void doublePressDoesNotAnswer_data();
+    void doublePressDoesNotAnswer();
+    void racesGoByThePressesOwnTimes_data();
+    void racesGoByThePressesOwnTimes();
 };
 
 void TestGrupoVentanas::joiningScreen()
@@ -269,6 +285,276 @@ void TestGrupoVentanas::boardDrawsFromThePacksInPlay()
     const int k = 5 * int(categorias.indexOf(packs::kRefranes));
     t.open(k);
     QCOMPARE(paquetes.hechas().keys(), QStringList{t.c->partida()->tablero().preguntas[size_t(k)].enHistorial});
+}
+
+void TestGrupoVentanas::timeOutIsTold_data()
+{
+    QTest::addColumn<bool>("othersLeft");
+    QTest::addColumn<QString>("after");  // the line under the answers once the time is up
+    QTest::newRow("the others may press again") << true
+        << QStringLiteral("Se acabó el tiempo de Ana. Los demás pueden pulsar otra vez.");
+    QTest::newRow("nobody else may press") << false << QStringLiteral("La respuesta correcta es: ");
+}
+
+void TestGrupoVentanas::timeOutIsTold()
+{
+    // When the player who won the buzzer lets the time run out, the question window says
+    // so in its big line with that player's character ("Se acabó el tiempo de Ana."), and it
+    // stays there while the others may press again or the right answer is shown; the
+    // players can read it, and so can the accessibility tree.
+    QFETCH(bool, othersLeft);
+    QFETCH(QString, after);
+    Grupo t;
+    t.key(Qt::Key_Q);
+    t.unirse()->txtNombre->setText(QStringLiteral("Ana"));
+    t.unirse()->cmdAceptar_Click();
+    t.joinKey(Qt::Key_P);
+    t.start();
+    t.tablero()->cmdpregunta_Click(2);
+    if (!othersLeft)
+        t.key(Qt::Key_P);  // too early: locked out
+    t.pregunta()->tmrRespuestas_Timer();
+    t.key(Qt::Key_Q);
+    QCOMPARE(t.pregunta()->lblContesta->text(), QStringLiteral("¡Contesta Ana!"));
+    t.g.clock()->advance(5100);
+    QCOMPARE(t.c->partida()->total(0), -300);
+    QCOMPARE(t.pregunta()->lblContesta->text(), QStringLiteral("Se acabó el tiempo de Ana."));
+    QVERIFY(!t.pregunta()->imgContesta->picture().isNull());
+    QVERIFY2(t.pregunta()->lblAviso->text().startsWith(after), qPrintable(t.pregunta()->lblAviso->text()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(t.pregunta()->lblContesta)->text(QAccessible::Name),
+             QStringLiteral("Se acabó el tiempo de Ana."));
+    // Still told a moment later, while the others may press or the answer is on show.
+    t.g.clock()->advance(2000);
+    QVERIFY(t.pregunta());
+    QCOMPARE(t.pregunta()->lblContesta->text(), QStringLiteral("Se acabó el tiempo de Ana."));
+    if (othersLeft) {
+        t.key(Qt::Key_P);  // somebody else wins the buzzer: that is the news now
+        QCOMPARE(t.pregunta()->lblContesta->text(), QStringLiteral("¡Contesta %1!").arg(t.c->perfil(1).nombre));
+    }
+}
+
+void TestGrupoVentanas::controllerPulledOutWhileJoining()
+{
+    // A controller pulled out while the players are still joining: that player's row says
+    // so, and the next free key or button gives the player a buzzer again instead of
+    // joining somebody new; a taken key still joins nobody.
+    Grupo t;
+    t.g.mandos.conectar(kMando, 4);
+    t.c->mandos().tmrMandos_Timer();
+    t.joinKey(Qt::Key_Q);
+    t.button(2);
+    t.unirse()->cmdAceptar_Click();
+    QCOMPARE(t.c->jugadores(), 2);
+    t.g.mandos.desconectar(kMando);
+    t.c->mandos().tmrMandos_Timer();
+    QVERIFY(t.unirse()->lblJugador[1]->text().endsWith(QStringLiteral("(mando desconectado: pulse una tecla)")));
+    t.key(Qt::Key_Q);  // player 1's: joins nobody, gives nothing
+    QVERIFY(!t.unirse()->eligiendo());
+    t.key(Qt::Key_M);
+    QVERIFY(!t.unirse()->eligiendo());
+    QCOMPARE(t.c->timbres().jugadores(), 2);
+    QVERIFY(t.unirse()->lblJugador[1]->text().endsWith(QStringLiteral("(la tecla M)")));
+    // Joining goes on as before, and M is player 2's buzzer in the game.
+    t.joinKey(Qt::Key_Z);
+    QCOMPARE(t.c->jugadores(), 3);
+    t.start();
+    t.open(0);
+    t.key(Qt::Key_M);
+    QCOMPARE(t.c->partida()->abierta()->timbre, 1);
+}
+
+void TestGrupoVentanas::endingPausesTheGame()
+{
+    // While "¿Desea terminar el juego en grupo?" is up the game stands still: the clock,
+    // the buzzers (keys and buttons) and the answers; "No" returns to exactly where it was,
+    // the player who held the buzzer still holds it with the time that was left. The same
+    // holds for the answers that had not appeared yet, and for the answer window.
+    Grupo t;
+    t.g.mandos.conectar(kMando, 4);
+    t.c->mandos().tmrMandos_Timer();
+    t.joinKey(Qt::Key_Q);
+    t.button(3);
+    t.unirse()->cmdAceptar_Click();
+    t.joinKey(Qt::Key_P);
+    t.start();
+    t.tablero()->cmdpregunta_Click(0);
+    // The answers have not appeared yet: they wait for the box too.
+    QVERIFY(t.pregunta()->tmrRespuestas.isActive());
+    bool waited = false;
+    t.g.dialogs.whileShown = [&] {
+        waited = !t.pregunta()->tmrRespuestas.isActive();
+        t.g.dialogs.whileShown = nullptr;
+    };
+    t.g.dialogs.answers = {MsgResult::No};
+    t.g.mdi().mnuJuegoTerminar->trigger();
+    QVERIFY(waited);
+    QVERIFY(t.pregunta()->tmrRespuestas.isActive());
+    t.pregunta()->tmrRespuestas_Timer();
+    // Player 1 (the controller's button 4) wins the buzzer; a second passes.
+    t.g.clock()->advance(300);
+    t.button(3);
+    QCOMPARE(t.c->partida()->abierta()->timbre, 1);
+    t.g.clock()->advance(1000);
+    const int ticks = t.c->partida()->abierta()->ticks;
+    const int barra = t.pregunta()->pbrAvance->value();
+    const int right = t.c->partida()->abierta()->ranuraCorrecta;
+    t.g.dialogs.whileShown = [&] {
+        // Seven seconds with the box up; every buzzer pressed, an answer given.
+        t.g.clock()->advance(7000);
+        t.button(3);
+        t.button(right);
+        t.key(Qt::Key_P);
+        t.key(Qt::Key_1 + right);
+        t.g.dialogs.whileShown = nullptr;
+    };
+    t.g.dialogs.answers = {MsgResult::No};
+    t.g.mdi().mnuJuegoTerminar->trigger();
+    QCOMPARE(t.g.dialogs.messages.back().text, QStringLiteral("¿Desea terminar el juego en grupo?"));
+    QVERIFY(t.g.mdi().juegoEnGrupo());
+    const Partida::PreguntaAbierta &a = *t.c->partida()->abierta();
+    QCOMPARE(a.timbre, 1);
+    QCOMPARE(a.ticks, ticks);
+    QCOMPARE(t.pregunta()->pbrAvance->value(), barra);
+    QCOMPARE(t.c->partida()->total(1), 0);
+    QCOMPARE(t.c->partida()->total(2), 0);
+    QVERIFY(!a.bloqueados[2]);
+    // It goes on: player 1 answers with the controller and the answer window opens; a box
+    // over it keeps it from accepting itself.
+    t.button(right);
+    QCOMPARE(t.c->partida()->total(1), 100);
+    frmRespuesta *r = t.g.mdi().find<frmRespuesta>();
+    QVERIFY(r && r->Timer2.isActive());
+    t.g.dialogs.whileShown = [&] {
+        QVERIFY(!r->Timer2.isActive());
+        t.g.dialogs.whileShown = nullptr;
+    };
+    t.g.dialogs.answers = {MsgResult::No};
+    t.g.mdi().mnuJuegoTerminar->trigger();
+    QVERIFY(r->Timer2.isActive());
+}
+
+void TestGrupoVentanas::boardCloseBoxEndsTheGame()
+{
+    // The group board's close box asks as "Terminar juego" does: No keeps the game as it
+    // was; Yes ends the whole group game: its windows, the menu item, the controllers, and
+    // the keys are the windows' again (a letter typed reaches its widget).
+    Grupo t;
+    t.joinKey(Qt::Key_Q);
+    t.joinKey(Qt::Key_P);
+    t.start();
+    QPointer<ControladorGrupo> c = t.c;
+    t.g.dialogs.answers = {MsgResult::No};
+    QVERIFY(!t.tablero()->parentWidget()->close());
+    QCOMPARE(t.g.dialogs.messages.back().text, QStringLiteral("¿Desea terminar el juego en grupo?"));
+    QVERIFY(t.tablero());
+    QVERIFY(t.g.mdi().juegoEnGrupo());
+    t.g.dialogs.answers = {MsgResult::Yes};
+    t.tablero()->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!t.g.mdi().juegoEnGrupo());
+    QVERIFY(!c);
+    QVERIFY(!t.g.mdi().find<frmJuegoGrupo>());
+    QVERIFY(!t.g.mdi().mnuJuegoTerminar->isVisible());
+    QPlainTextEdit text;
+    text.show();
+    QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QApplication::sendEvent(&text, &q);
+    QCOMPARE(text.toPlainText(), QStringLiteral("q"));
+}
+
+void TestGrupoVentanas::doublePressDoesNotAnswer_data()
+{
+    QTest::addColumn<bool>("controller");
+    QTest::addColumn<int>("buzzer");  // a key, or a button of a four-button controller
+    QTest::newRow("the key A") << false << int(Qt::Key_A);
+    QTest::newRow("the key 1") << false << int(Qt::Key_1);
+    QTest::newRow("button 1") << true << 0;
+}
+
+void TestGrupoVentanas::doublePressDoesNotAnswer()
+{
+    // A buzzer that also answers "A" (the key A or 1, a controller's button 1): a second
+    // press within half a second of winning does nothing; after that it answers A.
+    QFETCH(bool, controller);
+    QFETCH(int, buzzer);
+    Grupo t;
+    t.g.mandos.conectar(kMando, 4);
+    t.c->mandos().tmrMandos_Timer();
+    const auto press = [&] { controller ? t.button(buzzer) : t.key(buzzer); };
+    press();
+    t.unirse()->cmdAceptar_Click();
+    t.joinKey(Qt::Key_P);
+    t.start();
+    t.open(0);
+    press();
+    QCOMPARE(t.c->partida()->abierta()->timbre, 0);
+    t.g.clock()->advance(150);
+    press();
+    QCOMPARE(t.c->partida()->fase(), Partida::Fase::Pregunta);
+    QCOMPARE(t.c->partida()->abierta()->timbre, 0);
+    QCOMPARE(t.c->partida()->total(0), 0);
+    t.g.clock()->advance(400);
+    press();
+    QCOMPARE(t.c->partida()->total(0), t.c->partida()->abierta()->ranuraCorrecta == 0 ? 100 : -100);
+}
+
+void TestGrupoVentanas::racesGoByThePressesOwnTimes_data()
+{
+    // Times in ms after the buzzers go live: when each press was made and when the game
+    // handled it (the controller is read at its reading, a key at once).
+    QTest::addColumn<int>("keyMade");
+    QTest::addColumn<int>("keyHandled");
+    QTest::addColumn<int>("buttonMade");
+    QTest::addColumn<int>("buttonRead");
+    QTest::addColumn<int>("winner");  // 0: the key's player, 1: the controller's
+    QTest::newRow("button 2 ms earlier, read after the key") << 302 << 304 << 300 << 308 << 1;
+    QTest::newRow("key 2 ms earlier, handled after the button") << 300 << 309 << 302 << 303 << 0;
+    QTest::newRow("key 2 ms earlier, both handled at once") << 300 << 305 << 302 << 305 << 0;
+}
+
+void TestGrupoVentanas::racesGoByThePressesOwnTimes()
+{
+    // A race between a key and a controller's button is settled by when each was pressed
+    // (the key event's own stamp, the controller's reading), on the game's clock, not by
+    // the order the game handled them in.
+    QFETCH(int, keyMade);
+    QFETCH(int, keyHandled);
+    QFETCH(int, buttonMade);
+    QFETCH(int, buttonRead);
+    QFETCH(int, winner);
+    constexpr ulong kCuentaDelTeclado = 3000000;  // the window system's count, its own start
+    Grupo t;
+    VirtualClock &clock = *t.g.clock();
+    t.g.mandos.conectar(kMando, 4);
+    t.c->mandos().tmrMandos_Timer();
+    // The keys' and the controllers' counts are learnt from presses handled at once.
+    t.key(Qt::Key_Q, kCuentaDelTeclado + ulong(clock.now()));
+    t.unirse()->cmdAceptar_Click();
+    t.button(3);
+    t.unirse()->cmdAceptar_Click();
+    t.start();
+    t.tablero()->cmdpregunta_Click(0);
+    t.pregunta()->tmrRespuestas_Timer();
+    const qint64 vivos = clock.now();
+    // The key is sent and the controller read in the order they were handled.
+    const auto handleKey = [&] {
+        clock.advance(vivos + keyHandled - clock.now());
+        t.key(Qt::Key_Q, kCuentaDelTeclado + ulong(vivos + keyMade));
+    };
+    const auto readButton = [&] {
+        clock.advance(vivos + buttonRead - clock.now());
+        t.g.mandos.pulsar(kMando, 3, vivos + buttonMade);
+        t.c->mandos().tmrMandos_Timer();
+    };
+    if (keyHandled <= buttonRead) {
+        handleKey();
+        readButton();
+    } else {
+        readButton();
+        handleKey();
+    }
+    QCOMPARE(t.c->partida()->abierta()->timbre, winner);
+    QCOMPARE(t.c->partida()->abierta()->sello, vivos + std::min(keyMade, buttonMade));
 }
 
 QTEST_MAIN(TestGrupoVentanas)

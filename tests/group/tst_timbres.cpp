@@ -1,9 +1,10 @@
 // The group game's buzzers: which keys and buttons may be taken, who owns which, a ninth
 // player, a controller pulled out and taken over by a key, which presses answer for the
 // player with the buzzer, and the keyboard's buzzers in the program's event loop.
+#include "support/VirtualClock.h"
+
 #include "group/TeclasDeTimbre.h"
 #include "group/Timbres.h"
-#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,6 +25,7 @@ private slots:
     void answerPresses_data();
     void answerPresses();
     void keyboardBuzzers();
+    void keyPressesAreTimedByTheirEvents();
 };
 
 void TestTimbres::keysThatMayBeBuzzers_data()
@@ -168,17 +170,18 @@ void TestTimbres::keyboardBuzzers()
     QLineEdit name(&w);
     w.show();
     w.setFocus();
-    TeclasDeTimbre teclas;
+    VirtualClock clock;
+    clock.advance(5000);
+    TeclasDeTimbre teclas(clock);
     QSignalSpy pressed(&teclas, &TeclasDeTimbre::pulsada);
     const auto send = [](QWidget *to, int key, bool repeat, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QKeyEvent e(QEvent::KeyPress, key, mods, QString(), repeat);
         return QApplication::sendEvent(to, &e) && e.isAccepted();
     };
-    const qint64 before = SystemClock::steadyMs();
     send(&w, Qt::Key_Q, false);
     QCOMPARE(pressed.size(), 1);
     QCOMPARE(pressed.first().at(0).toInt(), int(Qt::Key_Q));
-    QVERIFY(pressed.first().at(1).toLongLong() >= before);
+    QCOMPARE(pressed.first().at(1).toLongLong(), 5000);  // an event without a time: now
     for (int i = 0; i < 10; ++i)
         send(&w, Qt::Key_Q, true);
     QCOMPARE(pressed.size(), 1);
@@ -202,6 +205,42 @@ void TestTimbres::keyboardBuzzers()
     send(&w, Qt::Key_7, false);
     QCOMPARE(pressed.size(), 2);
     QCOMPARE(pressed.last().at(0).toInt(), int(Qt::Key_7));
+}
+
+void TestTimbres::keyPressesAreTimedByTheirEvents()
+{
+    // A key press is timed by its event's own stamp (the window system's count, whatever its
+    // start), turned into the game's clock: two presses 2 ms apart keep their order and
+    // their distance however late and in whatever order the program handles them.
+    QWidget w;
+    w.show();
+    VirtualClock clock;
+    clock.advance(70000);
+    TeclasDeTimbre teclas(clock);
+    QSignalSpy pressed(&teclas, &TeclasDeTimbre::pulsada);
+    const auto send = [&](int key, ulong stamp) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        e.setTimestamp(stamp);
+        QApplication::sendEvent(&w, &e);
+        return pressed.last().at(1).toLongLong();
+    };
+    // The window system counts from 4000000 here; this first key is handled as it comes.
+    QCOMPARE(send(Qt::Key_A, 4000000), 70000);
+    clock.advance(1000);
+    // Two keys pressed 2 ms apart, both handled 30 ms after the first of them.
+    clock.advance(30);
+    const qint64 primera = send(Qt::Key_B, 4001000);
+    const qint64 segunda = send(Qt::Key_C, 4001002);
+    QCOMPARE(primera, 71000);
+    QCOMPARE(segunda, 71002);
+    // Handled in the other order, they are still 2 ms apart in the order they were made.
+    clock.advance(500);
+    QCOMPARE(send(Qt::Key_E, 4001502), 71502);
+    QCOMPARE(send(Qt::Key_D, 4001500), 71500);
+    // The window system's count starts again (a 32-bit count wrapping round): presses are
+    // timed when they are handled rather than seconds in the past.
+    clock.advance(5000);
+    QCOMPARE(send(Qt::Key_F, 200), clock.now());
 }
 
 QTEST_MAIN(TestTimbres)

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -23,11 +25,11 @@ constexpr int kTres = 3000;
 
 // N players around one board of texts; the first one chooses.
 struct Grupo {
-    Random random{11};
+    Random random;
     VirtualClock clock;
     std::vector<std::unique_ptr<JugadorLocal>> sentados;
     std::unique_ptr<Partida> p;
-    explicit Grupo(int n, TablasDelJuego *tablas = nullptr)
+    explicit Grupo(int n, TablasDelJuego *tablas = nullptr, std::uint64_t seed = 11) : random(seed)
     {
         std::vector<Jugador *> js;
         for (int i = 0; i < n; ++i) {
@@ -84,8 +86,10 @@ private slots:
     void rulesOfTheGroup();
     void raceGoesToTheEarliestStamp_data();
     void raceGoesToTheEarliestStamp();
-    void tiesBySameStampGoToTheLowerNumber_data();
-    void tiesBySameStampGoToTheLowerNumber();
+    void tiesBySameStampAreSettledByLot_data();
+    void tiesBySameStampAreSettledByLot();
+    void pauseStopsEverything();
+    void pressesDuringAPauseCountForNothing();
     void earlierPressHandledLaterTakesTheBuzzer();
     void pressBeforeTheBuzzersAreLiveLocksOut_data();
     void pressBeforeTheBuzzersAreLiveLocksOut();
@@ -157,30 +161,118 @@ void TestGrupo::raceGoesToTheEarliestStamp()
     }
 }
 
-void TestGrupo::tiesBySameStampGoToTheLowerNumber_data()
+void TestGrupo::tiesBySameStampAreSettledByLot_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<QList<int>>("pressing");  // handled in this order, all on one stamp
-    QTest::addColumn<int>("winner");
-    QTest::newRow("2: 1 then 0") << 2 << QList<int>{1, 0} << 0;
-    QTest::newRow("3: 2 then 1") << 3 << QList<int>{2, 1} << 1;
-    QTest::newRow("5: 4, 2, 3") << 5 << QList<int>{4, 2, 3} << 2;
-    QTest::newRow("8: 7 down to 0") << 8 << QList<int>{7, 6, 5, 4, 3, 2, 1, 0} << 0;
-    QTest::newRow("8: 3, 7, 5") << 8 << QList<int>{3, 7, 5} << 3;
+    QTest::newRow("2: 1 then 0") << 2 << QList<int>{1, 0};
+    QTest::newRow("3: 2, 1, 0") << 3 << QList<int>{2, 1, 0};
+    QTest::newRow("5: 4, 2, 3") << 5 << QList<int>{4, 2, 3};
+    QTest::newRow("8: 7 down to 0") << 8 << QList<int>{7, 6, 5, 4, 3, 2, 1, 0};
 }
 
-void TestGrupo::tiesBySameStampGoToTheLowerNumber()
+void TestGrupo::tiesBySameStampAreSettledByLot()
 {
-    // Presses with the same time stamp go to the lowest player number among them.
+    // Presses that carry the same time stamp go to one of them drawn by lot, each as likely
+    // as the others whatever the order they were handled in: never always the lower
+    // player number, never always the first handled.
     QFETCH(int, n);
     QFETCH(QList<int>, pressing);
-    QFETCH(int, winner);
-    Grupo g(n);
-    g.open(0);
-    const qint64 t = g.clock.now() + 40;
+    std::map<int, int> wins;
+    int races = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        Grupo g(n, nullptr, seed);
+        for (int k = 0; k < Partida::kPreguntas; ++k) {
+            g.open(k);
+            const qint64 t = g.clock.now() + 40;
+            for (int j : pressing)
+                g.p->pulsar(j, t);
+            const int w = g.p->abierta()->timbre;
+            QVERIFY(pressing.contains(w));
+            ++wins[w];
+            ++races;
+            QVERIFY(g.p->contestar(w, g.right()));
+            QVERIFY(g.p->terminar(w));
+        }
+    }
+    // 1200 races: each of m tied players wins 1200/m times give or take five standard
+    // deviations.
+    const double m = pressing.size();
+    const double expected = races / m;
+    const double sd = std::sqrt(races * (1 / m) * (1 - 1 / m));
     for (int j : pressing)
-        g.p->pulsar(j, t);
-    QCOMPARE(g.p->abierta()->timbre, winner);
+        QVERIFY2(std::abs(wins[j] - expected) < 5 * sd,
+                 qPrintable(QStringLiteral("player %1 won %2 of %3").arg(j).arg(wins[j]).arg(races)));
+}
+
+void TestGrupo::pauseStopsEverything()
+{
+    // While the match is paused its clock stands still and every move is refused (a press,
+    // an answer, choosing, accepting); it goes on from where it stood: the holder of the
+    // buzzer keeps it with the time it had left, and loses nothing for the pause.
+    Grupo g(3);
+    g.open(0);
+    QVERIFY(g.p->pulsar(1, g.clock.now()));
+    g.wait(2000);
+    const int ticks = g.p->abierta()->ticks;
+    g.p->pausar();
+    g.p->pausar();  // a box over a box
+    g.wait(7000);
+    QCOMPARE(g.p->abierta()->ticks, ticks);
+    QCOMPARE(g.p->abierta()->timbre, 1);
+    QCOMPARE(g.p->total(1), 0);
+    QVERIFY(!g.p->contestar(1, g.right()));
+    QVERIFY(!g.p->pulsar(2, g.clock.now() - 6000));
+    g.p->reanudar();
+    g.wait(7000);
+    QCOMPARE(g.p->abierta()->ticks, ticks);  // still one pause
+    QVERIFY(g.p->pausada());
+    g.p->reanudar();
+    QVERIFY(!g.p->pausada());
+    // Three seconds were left: the time runs out three seconds later, not before.
+    g.wait(2900);
+    QCOMPARE(g.p->abierta()->timbre, 1);
+    QSignalSpy out(g.p.get(), &Partida::tiempoAgotado);
+    g.wait(200);
+    QCOMPARE(out.size(), 1);
+    QCOMPARE(g.p->total(1), -100);
+    // Paused after a right answer, the answer cannot be accepted until it goes on.
+    Grupo h(2);
+    h.open(0);
+    QVERIFY(h.p->pulsar(0, h.clock.now()));
+    QVERIFY(h.p->contestar(0, h.right()));
+    h.p->pausar();
+    QVERIFY(!h.p->terminar(0));
+    h.p->reanudar();
+    QVERIFY(h.p->terminar(0));
+    h.p->pausar();
+    QVERIFY(!h.p->elegir(0, 1));
+    h.p->reanudar();
+    QVERIFY(h.p->elegir(0, 1));
+}
+
+void TestGrupo::pressesDuringAPauseCountForNothing()
+{
+    // A press stamped while the match stood still neither wins the buzzer nor locks its
+    // player out, even when it is handled after the pause; a press stamped before the pause
+    // and handled after it still counts.
+    Grupo g(3);
+    g.open(0);
+    const qint64 antes = g.clock.now() + 10;
+    g.wait(20);
+    g.p->pausar();
+    const qint64 durante = g.clock.now() + 500;
+    g.wait(2000);
+    g.p->reanudar();
+    g.wait(30);
+    QVERIFY(!g.p->pulsar(2, durante));
+    QVERIFY(!g.p->abierta()->bloqueados[2]);
+    QCOMPARE(g.p->abierta()->timbre, -1);
+    QVERIFY(g.p->pulsar(1, antes));
+    QCOMPARE(g.p->abierta()->timbre, 1);
+    QVERIFY(!g.p->pulsar(2, durante));
+    QVERIFY(g.p->pulsar(2, antes - 1));
+    QCOMPARE(g.p->abierta()->timbre, 2);
 }
 
 void TestGrupo::earlierPressHandledLaterTakesTheBuzzer()

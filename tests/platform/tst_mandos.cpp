@@ -15,6 +15,7 @@ private slots:
     void initTestCase();
     void attachPressUnplug_data();
     void attachPressUnplug();
+    void pressesAreTimedWhenMadeNotWhenRead();
     void closedControllersReadNothing();
 
 private:
@@ -43,9 +44,9 @@ void TestMandos::attachPressUnplug_data()
 void TestMandos::attachPressUnplug()
 {
     // A controller plugged in while the controllers are open is said with its buttons; a
-    // press is said once, with a time stamp on the game clock's count, however long the
-    // button is held; pulled out, it is said gone and its buttons say nothing; plugged in
-    // again it comes back under a new number.
+    // press is said once, with its time on the game's clock, however long the button is
+    // held; pulled out, it is said gone and its buttons say nothing; plugged in again it
+    // comes back under a new number.
     QFETCH(int, buttons);
     QFETCH(int, pressed);
     Mandos mandos(fuenteSdl(), m_clock);
@@ -65,16 +66,13 @@ void TestMandos::attachPressUnplug()
     SDL_Joystick *joy = SDL_JoystickFromInstanceID(SDL_JoystickID(id));
     QVERIFY(joy);
 
-    const qint64 before = SystemClock::steadyMs();
     QCOMPARE(SDL_JoystickSetVirtualButton(joy, pressed, SDL_PRESSED), 0);
     read();
-    const qint64 after = SystemClock::steadyMs();
     QCOMPARE(presses.size(), 1);
     QCOMPARE(presses.first().at(0).toInt(), id);
     QCOMPARE(presses.first().at(1).toInt(), pressed);
-    const qint64 stamp = presses.first().at(2).toLongLong();
-    QVERIFY2(stamp >= before - 2 && stamp <= after + 2,
-             qPrintable(QStringLiteral("%1 not in [%2, %3]").arg(stamp).arg(before).arg(after)));
+    // The first press the game hears of is taken as made when it is read.
+    QCOMPARE(presses.first().at(2).toLongLong(), m_clock.now());
     for (int i = 0; i < 5; ++i)
         read();  // held down
     QCOMPARE(presses.size(), 1);
@@ -103,6 +101,44 @@ void TestMandos::attachPressUnplug()
     QCOMPARE(SDL_JoystickDetachVirtual(again), 0);
     read();
     QCOMPARE(gone.size(), 2);
+}
+
+void TestMandos::pressesAreTimedWhenMadeNotWhenRead()
+{
+    // Two controllers pressed one after the other between two of the game's readings keep
+    // their order and roughly their distance: the controllers are read on their own far
+    // more often than the game asks, so presses are not stamped with the reading's time.
+    Mandos mandos(fuenteSdl(), m_clock);
+    QVERIFY(mandos.abrir());
+    QSignalSpy plugged(&mandos, &Mandos::conectado);
+    QSignalSpy presses(&mandos, &Mandos::pulsado);
+    const int a = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 0, 4, 0);
+    const int b = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 0, 4, 0);
+    QVERIFY(a >= 0 && b >= 0);
+    read();
+    QCOMPARE(plugged.size(), 2);
+    SDL_Joystick *ja = SDL_JoystickFromInstanceID(SDL_JoystickID(plugged.at(0).at(0).toInt()));
+    SDL_Joystick *jb = SDL_JoystickFromInstanceID(SDL_JoystickID(plugged.at(1).at(0).toInt()));
+    // A press read at once teaches the game the controllers' count.
+    QCOMPARE(SDL_JoystickSetVirtualButton(ja, 1, SDL_PRESSED), 0);
+    read();
+    QCOMPARE(presses.size(), 1);
+    // B is pressed, then A 50 ms later (real time, on SDL's own count), and only then does
+    // the game read. Read at the game's reading, both would carry one time.
+    QCOMPARE(SDL_JoystickSetVirtualButton(jb, 0, SDL_PRESSED), 0);
+    const qint64 t = SystemClock::steadyMs();
+    while (SystemClock::steadyMs() < t + 50) {
+    }
+    QCOMPARE(SDL_JoystickSetVirtualButton(ja, 0, SDL_PRESSED), 0);
+    read();
+    QCOMPARE(presses.size(), 3);
+    QCOMPARE(presses.at(1).at(0).toInt(), plugged.at(1).at(0).toInt());
+    QCOMPARE(presses.at(2).at(0).toInt(), plugged.at(0).at(0).toInt());
+    const qint64 gap = presses.at(2).at(2).toLongLong() - presses.at(1).at(2).toLongLong();
+    QVERIFY2(gap > 0 && gap <= 60, qPrintable(QStringLiteral("the presses are %1 ms apart").arg(gap)));
+    mandos.cerrar();
+    SDL_JoystickDetachVirtual(a);
+    SDL_JoystickDetachVirtual(b);
 }
 
 void TestMandos::closedControllersReadNothing()

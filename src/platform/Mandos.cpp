@@ -5,6 +5,8 @@
 #include <chrono>
 #include <dlfcn.h>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 
 namespace {
@@ -76,6 +78,12 @@ public:
         m_abierta = true;
         m_seguir = true;
         m_hilo = std::thread([this] { muestrear(); });
+        // Where the system lets it, the reading thread goes ahead of busy ones, so that a
+        // press is stamped when it comes even while the machine is loaded; elsewhere it
+        // runs as any thread does.
+        sched_param prioridad{};
+        prioridad.sched_priority = 1;
+        pthread_setschedparam(m_hilo.native_handle(), SCHED_FIFO, &prioridad);
         return true;
     }
 

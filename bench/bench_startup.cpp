@@ -1,19 +1,28 @@
 // Exec to first paint, and peak memory, of the game beside the bare-window baseline,
-// interleaved in one run (bench/startup.sh sets up the display and calls this).
+// interleaved in one run, then the settled memory of both (bench/startup.sh sets up the
+// display and calls this).
 //   bench_startup [--empty-before-game DIR] RUNS GAME BASELINE
 // Each run starts both programs, in turn first, with TRIBULON_EXIT_AFTER_FIRST_PAINT set:
 // the time is from just before fork/exec to the line "Tribulon: primera pintura" on the
 // program's standard output (standard error goes the same way and is shown only when a
-// run fails), the peak memory the child's maximum resident set (wait4). With
-// --empty-before-game, DIR (the game's cache folder) is emptied before every start of the
-// game, so that each is a first start.
+// run fails), the peak memory the child's maximum resident set (wait4). Then, without
+// --empty-before-game, each program is started three times more as a player starts it (the
+// game with its title music) and its resident set read 3 s after the start (VmRSS), then
+// ended with SIGTERM. With --empty-before-game, DIR (the game's cache folder) is emptied
+// before every start of the game, so that each is a first start. The goals: the median
+// game start at most 1.20 times the median bare window's, and the game settled in at most
+// 70 MB; the load average of the machine is shown before and after, since the times
+// depend on it.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -87,6 +96,45 @@ bool runOnce(const char *program, Sample &out)
     return true;
 }
 
+// The resident set of `program` 3 s after its start, in MB (a negative value on failure).
+double settledMb(const char *program)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        ::unsetenv("TRIBULON_EXIT_AFTER_FIRST_PAINT");
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        char *const argv[] = {const_cast<char *>(program), nullptr};
+        ::execv(program, argv);
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    double mb = -1;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            mb = std::atof(line.c_str() + 6) / 1024.0;
+    ::kill(pid, SIGTERM);
+    int st = 0;
+    for (int waited = 0; ::waitpid(pid, &st, WNOHANG) == 0; ++waited) {
+        if (waited == 100)  // 5 s
+            ::kill(pid, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return mb;
+}
+
+std::string loadAverage()
+{
+    std::ifstream f("/proc/loadavg");
+    std::string one, five, fifteen;
+    f >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -119,6 +167,7 @@ int main(int argc, char **argv)
         return runOnce(game, out);
     };
 
+    std::printf("load average before: %s\n", loadAverage().c_str());
     Sample s;
     if (!runGame(s) || !runOnce(base, s))  // warm-up: files into the page cache
         return 1;
@@ -144,7 +193,25 @@ int main(int argc, char **argv)
     std::printf("peak memory          game %7.1f MB                 bare window %7.1f MB\n", mg, mb);
     std::printf("ratio of medians     time %.2f x   memory %.2f x   (median of per-run time ratios %.2f x)\n", tg / tb,
                 mg / mb, median(ratios));
-    std::printf("goals                time <= 1.20 x: %s   peak memory <= 70 MB: %s\n", tg / tb <= 1.20 ? "met" : "NOT met",
-                mg <= 70 ? "met" : "NOT met");
+    std::printf("time ratio per run    ");
+    for (const double r : ratios)
+        std::printf(" %.2f", r);
+    std::printf("\n");
+    // The goals are for the starts a player makes every day: the picture cache filled.
+    if (emptied.empty()) {
+        std::printf("goal                 painted start <= 1.20 x the bare window: %s (%.2f x)\n",
+                    tg / tb <= 1.20 ? "met" : "NOT met", tg / tb);
+        std::vector<double> gs, bs;
+        for (int i = 0; i < 3; ++i) {
+            gs.push_back(settledMb(game));
+            bs.push_back(settledMb(base));
+        }
+        const double settled = median(gs);
+        std::printf("settled memory (3 s) game %7.1f MB (%.1f to %.1f)  bare window %7.1f MB\n", settled,
+                    *std::min_element(gs.begin(), gs.end()), *std::max_element(gs.begin(), gs.end()), median(bs));
+        std::printf("goal                 settled memory <= 70 MB: %s (%.1f MB)\n", settled > 0 && settled <= 70 ? "met" : "NOT met",
+                    settled);
+    }
+    std::printf("load average after:  %s\n", loadAverage().c_str());
     return 0;
 }

@@ -254,29 +254,32 @@ const QPixmap &PictureList::pic(const QString &key) const
     return pic(numberOfKey(key));
 }
 
-const QPixmap &PictureList::pic(const QString &key, QSize size) const
+QPixmap PictureList::pic(const QString &key, QSize size) const
 {
     return drawnAt(*m_info, m_shared, numberOfKey(key), size);
 }
 
-const QPixmap &PictureList::drawnAt(const media::PictureListInfo &lista, const std::shared_ptr<Shared> &shared, int number,
-                                    QSize size)
+QPixmap PictureList::drawnAt(const media::PictureListInfo &lista, const std::shared_ptr<Shared> &shared, int number, QSize size)
 {
     const media::PictureEntry &e = lista.entries[size_t(number - 1)];
     if (size == e.size)
         return PictureList(lista, shared).pic(number);
     auto &drawn = shared->drawnAt;
     const std::tuple<int, int, int> at{number, size.width(), size.height()};
+    // Another size is kept only while something shows it: a window that changed its scale
+    // (the title picture right after the first paint, when the menus take the new scale)
+    // leaves no picture behind at the size it had. Shown again, it comes back from the disk
+    // cache.
+    for (auto it = drawn.begin(); it != drawn.end();) {
+        if (it->first != at && it->second.isDetached()) {
+            pictures::forgetSource(it->second);
+            it = drawn.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (auto it = drawn.find(at); it != drawn.end())
         return it->second;
-    // A window resized again and again leaves no trail of sizes: a few per picture at most.
-    int kept = 0;
-    for (auto it = drawn.begin(); it != drawn.end();) {
-        if (std::get<0>(it->first) == number && ++kept >= 4)
-            it = drawn.erase(it);
-        else
-            ++it;
-    }
     QPixmap &pm = drawn[at];
     pm = load(lista, e, size);
     recordSource(lista, shared, number, pm);

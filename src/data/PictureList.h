@@ -23,8 +23,8 @@ public:
     const QPixmap &pic(const QString &key) const;
     // The entry drawn at another size, for a box that shows it stretched: rendered from its
     // SVG at that size (sharper than scaling, and nothing to scale when painting), shared and
-    // kept on disk like the entry itself.
-    const QPixmap &pic(const QString &key, QSize size) const;
+    // kept on disk like the entry itself. Kept in memory only while a copy of it is held.
+    QPixmap pic(const QString &key, QSize size) const;
     int count() const;
     // Number of the entry whose picture is `p` (same object), 0 when none.
     int numberOf(const QPixmap &p, int first, int last) const;
@@ -45,8 +45,7 @@ public:
 
 private:
     PictureList(const media::PictureListInfo &lista, std::shared_ptr<Shared> shared);
-    static const QPixmap &drawnAt(const media::PictureListInfo &lista, const std::shared_ptr<Shared> &shared, int number,
-                                  QSize size);
+    static QPixmap drawnAt(const media::PictureListInfo &lista, const std::shared_ptr<Shared> &shared, int number, QSize size);
     static void recordSource(const media::PictureListInfo &lista, const std::shared_ptr<Shared> &shared, int number,
                              const QPixmap &picture);
     int numberOfKey(const QString &key) const;

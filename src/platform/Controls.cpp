@@ -62,6 +62,7 @@ void ImageBox::paintEvent(QPaintEvent *)
             // second.
             const QSize pixels = QSizeF(QSizeF(shown) * dpr).toSize();
             if (m_stretched.isNull() || m_stretched.size() != pixels) {
+                m_stretched = QPixmap();  // let go first: the size it had need not be kept
                 m_stretched = pictures::atSize(m_picture, pixels);
                 m_stretched.setDevicePixelRatio(dpr);
             }
@@ -286,6 +287,7 @@ void GraphicButton::paintEvent(QPaintEvent *)
         const qreal dpr = devicePixelRatioF();
         const QSize pixels = QSizeF(QSizeF(shown) * dpr).toSize();
         if (m_drawn.isNull() || m_drawn.size() != pixels) {
+            m_drawn = QPixmap();  // let go first: the size it had need not be kept
             m_drawn = pictures::atSize(m_picture, pixels);
             m_drawn.setDevicePixelRatio(dpr);
         }

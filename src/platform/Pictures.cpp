@@ -31,6 +31,11 @@ QPixmap atSize(const QPixmap &picture, QSize size)
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+void forgetSource(const QPixmap &picture)
+{
+    sources().remove(picture.cacheKey());
+}
+
 void forgetSources()
 {
     sources().clear();

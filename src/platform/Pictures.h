@@ -17,6 +17,9 @@ void recordSource(const QPixmap &picture, Redraw redraw);
 // scaled smoothly.
 QPixmap atSize(const QPixmap &picture, QSize size);
 
+// Forgets how to draw `picture` again (it is let go).
+void forgetSource(const QPixmap &picture);
+
 // Forgets every source recorded (with the pictures, when the application goes).
 void forgetSources();
 

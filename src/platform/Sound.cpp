@@ -5,12 +5,16 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <malloc.h>
+
 #include <QByteArray>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -35,16 +39,41 @@ constexpr std::chrono::seconds kQuietTime{2};  // silence after which the device
 // until the program ends.
 #define TRIBULON_SDL_FUNCTIONS(F) \
     F(SDL_SetHint) F(SDL_InitSubSystem) F(SDL_QuitSubSystem) F(SDL_setenv) F(SDL_GetError) \
-    F(Mix_Init) F(Mix_Quit) F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_SetSoundFonts) \
-    F(Mix_LoadMUS) F(Mix_LoadWAV) F(Mix_FreeMusic) F(Mix_FreeChunk) F(Mix_PlayMusic) \
-    F(Mix_HaltMusic) F(Mix_PlayChannel) F(Mix_HaltChannel) F(Mix_Playing) F(Mix_GetChunk) \
-    F(Mix_PlayingMusic)
+    F(Mix_Quit) F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_QuerySpec) F(Mix_HookMusic) \
+    F(Mix_LoadWAV) F(Mix_FreeChunk) F(Mix_PlayChannel) F(Mix_HaltChannel) F(Mix_Playing) \
+    F(Mix_GetChunk)
+
+// FluidSynth, which SDL2_mixer brings: the title music is synthesized by a synthesizer of
+// our own rather than the mixer's, which loads every sample of the soundfont (6 MB of
+// samples, twice that in all). Ours loads the samples of the instruments the tune plays
+// only, as it selects them.
+struct fluid_settings_t;
+struct fluid_synth_t;
+struct fluid_player_t;
+#define TRIBULON_FLUID_FUNCTIONS(F) \
+    F(new_fluid_settings, fluid_settings_t *) \
+    F(delete_fluid_settings, void, fluid_settings_t *) \
+    F(fluid_settings_setnum, int, fluid_settings_t *, const char *, double) \
+    F(fluid_settings_setint, int, fluid_settings_t *, const char *, int) \
+    F(new_fluid_synth, fluid_synth_t *, fluid_settings_t *) \
+    F(delete_fluid_synth, void, fluid_synth_t *) \
+    F(fluid_synth_sfload, int, fluid_synth_t *, const char *, int) \
+    F(fluid_synth_system_reset, int, fluid_synth_t *) \
+    F(fluid_synth_write_s16, int, fluid_synth_t *, int, void *, int, int, void *, int, int) \
+    F(new_fluid_player, fluid_player_t *, fluid_synth_t *) \
+    F(delete_fluid_player, void, fluid_player_t *) \
+    F(fluid_player_add, int, fluid_player_t *, const char *) \
+    F(fluid_player_play, int, fluid_player_t *)
 
 struct SdlLibrary {
 #define TRIBULON_SDL_POINTER(name) decltype(&::name) name = nullptr;
     TRIBULON_SDL_FUNCTIONS(TRIBULON_SDL_POINTER)
 #undef TRIBULON_SDL_POINTER
+#define TRIBULON_FLUID_POINTER(name, result, ...) result (*name)(__VA_ARGS__) = nullptr;
+    TRIBULON_FLUID_FUNCTIONS(TRIBULON_FLUID_POINTER)
+#undef TRIBULON_FLUID_POINTER
     QString problem;  // why the library cannot be used; empty when it can
+    QString noSynth;  // why MIDI music cannot be played; empty when it can
 };
 
 const SdlLibrary &sdlLibrary()
@@ -66,15 +95,77 @@ const SdlLibrary &sdlLibrary()
 #define TRIBULON_SDL_FIND(name) find(l.name, #name);
         TRIBULON_SDL_FUNCTIONS(TRIBULON_SDL_FIND)
 #undef TRIBULON_SDL_FIND
+        // Already loaded with the mixer, which needs it.
+        void *fluid = ::dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (!fluid) {
+            l.noSynth = QString::fromLocal8Bit(::dlerror());
+            return l;
+        }
+        auto findFluid = [&](auto &pointer, const char *name) {
+            void *symbol = ::dlsym(fluid, name);
+            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(symbol);
+            if (!symbol)
+                l.noSynth += QStringLiteral("falta %1 en FluidSynth; ").arg(QLatin1String(name));
+        };
+#define TRIBULON_FLUID_FIND(name, ...) findFluid(l.name, #name);
+        TRIBULON_FLUID_FUNCTIONS(TRIBULON_FLUID_FIND)
+#undef TRIBULON_FLUID_FIND
         return l;
     }();
     return library;
 }
 #undef TRIBULON_SDL_FUNCTIONS
+#undef TRIBULON_FLUID_FUNCTIONS
+
+// A MIDI tune on a synthesizer of its own, fed to the mixer as its music.
+struct Midi {
+    const SdlLibrary *api = nullptr;
+    fluid_settings_t *settings = nullptr;
+    fluid_synth_t *synth = nullptr;
+    fluid_player_t *player = nullptr;
+    QByteArray file;
+    int channels = 2;
+    std::vector<qint16> stereo;  // for a device of other than two channels
+
+    ~Midi()
+    {
+        if (player)
+            api->delete_fluid_player(player);
+        if (synth)
+            api->delete_fluid_synth(synth);
+        if (settings)
+            api->delete_fluid_settings(settings);
+    }
+
+    // On the audio device's thread, with the mixer's lock held.
+    static void fill(void *self, Uint8 *stream, int bytes)
+    {
+        auto *m = static_cast<Midi *>(self);
+        const int frames = bytes / int(sizeof(qint16)) / m->channels;
+        auto *out = reinterpret_cast<qint16 *>(stream);
+        if (m->channels == 2) {
+            m->api->fluid_synth_write_s16(m->synth, frames, out, 0, 2, out, 1, 2);
+            return;
+        }
+        m->stereo.resize(size_t(frames) * 2);
+        qint16 *lr = m->stereo.data();
+        m->api->fluid_synth_write_s16(m->synth, frames, lr, 0, 2, lr, 1, 2);
+        for (int i = 0; i < frames; ++i) {
+            qint16 *frame = out + i * m->channels;
+            if (m->channels == 1) {
+                frame[0] = qint16((lr[2 * i] + lr[2 * i + 1]) / 2);
+            } else {
+                std::fill(frame, frame + m->channels, qint16(0));
+                frame[0] = lr[2 * i];
+                frame[1] = lr[2 * i + 1];
+            }
+        }
+    }
+};
 
 struct Loaded {
     Mix_Chunk *chunk = nullptr;
-    Mix_Music *music = nullptr;
+    std::shared_ptr<Midi> midi;  // music
     int channel = -1;
 };
 } // namespace
@@ -96,6 +187,7 @@ struct SdlSoundSystem::Worker {
     std::vector<Loaded> finishing;  // effects of players that went away, left to play out
     int nextId = 1;
     const SdlLibrary *api = nullptr;  // set once the sound thread has loaded SDL
+    Midi *hooked = nullptr;  // the tune the mixer plays as its music
 
     void post(std::function<void()> job)
     {
@@ -183,9 +275,59 @@ struct SdlSoundSystem::Worker {
             setError(QStringLiteral("audio: %1").arg(QString::fromUtf8(api->SDL_GetError())));
             return;
         }
-        api->Mix_Init(MIX_INIT_MID);
-        if (QFileInfo::exists(QString::fromLatin1(kSoundFont)))
-            api->Mix_SetSoundFonts(kSoundFont);
+    }
+
+    // The tune's synthesizer: the soundfont is read, but the samples of an instrument are
+    // loaded only once the tune selects it. Null (and the reason reported) when it cannot be.
+    std::shared_ptr<Midi> loadMidi(const QString &file)
+    {
+        QString problem = api->noSynth;
+        if (problem.isEmpty() && !QFileInfo::exists(QString::fromLatin1(kSoundFont)))
+            problem = QStringLiteral("falta %1").arg(QLatin1String(kSoundFont));
+        if (problem.isEmpty() && !QFileInfo(file).isFile())
+            problem = QStringLiteral("no se encuentra el archivo");
+        if (!problem.isEmpty()) {
+            setError(QStringLiteral("%1: %2").arg(file, problem));
+            return {};
+        }
+        auto m = std::make_shared<Midi>();
+        m->api = api;
+        m->file = QFile::encodeName(file);
+        int rate = kRate;
+        Uint16 format = AUDIO_S16SYS;
+        api->Mix_QuerySpec(&rate, &format, &m->channels);
+        m->channels = std::max(1, m->channels);
+        m->settings = api->new_fluid_settings();
+        if (m->settings) {
+            api->fluid_settings_setnum(m->settings, "synth.sample-rate", double(rate));
+            api->fluid_settings_setint(m->settings, "synth.dynamic-sample-loading", 1);
+            api->fluid_settings_setint(m->settings, "synth.lock-memory", 0);
+            m->synth = api->new_fluid_synth(m->settings);
+        }
+        if (!m->synth || api->fluid_synth_sfload(m->synth, kSoundFont, 1) < 0) {
+            setError(QStringLiteral("%1: FluidSynth no pudo cargar %2").arg(file, QLatin1String(kSoundFont)));
+            return {};
+        }
+        return m;
+    }
+
+    // Plays the tune from its start as the mixer's music.
+    bool playMidi(Midi &m)
+    {
+        if (hooked)
+            api->Mix_HookMusic(nullptr, nullptr);  // the device's thread no longer reads it
+        hooked = nullptr;
+        if (m.player)
+            api->delete_fluid_player(m.player);
+        api->fluid_synth_system_reset(m.synth);
+        m.player = api->new_fluid_player(m.synth);
+        if (!m.player || api->fluid_player_add(m.player, m.file.constData()) != 0 || api->fluid_player_play(m.player) != 0) {
+            setError(QStringLiteral("%1: FluidSynth no pudo tocarlo").arg(QString::fromLocal8Bit(m.file)));
+            return false;
+        }
+        api->Mix_HookMusic(&Midi::fill, &m);
+        hooked = &m;
+        return true;
     }
 
     bool openDevice()
@@ -199,14 +341,14 @@ struct SdlSoundSystem::Worker {
 
     // An open device keeps the sound thread (and a sound server) busy mixing silence. After
     // a quiet spell with nothing sounding and no music loaded, it is let go; the next sound
-    // opens it again (loaded effects stay loaded). Music keeps it: closing the device also
-    // closes the mixer's music decoders.
+    // opens it again (loaded effects stay loaded). Music keeps it: the tune is fed to the
+    // open device.
     void letGoIfSilent()
     {
-        if (!deviceOpen || api->Mix_Playing(-1) > 0 || api->Mix_PlayingMusic())
+        if (!deviceOpen || api->Mix_Playing(-1) > 0)
             return;
         for (const auto &[id, l] : players)
-            if (l.music)
+            if (l.midi)
                 return;
         for (Loaded &l : finishing)
             release(l);  // all played out: nothing sounds
@@ -223,9 +365,15 @@ struct SdlSoundSystem::Worker {
 
     void release(Loaded &l)
     {
-        if (l.music) {
-            api->Mix_HaltMusic();
-            api->Mix_FreeMusic(l.music);
+        if (l.midi) {
+            if (hooked == l.midi.get()) {
+                api->Mix_HookMusic(nullptr, nullptr);
+                hooked = nullptr;
+            }
+            l.midi.reset();
+            // The synthesizer's thousands of small blocks go back to the system, not only
+            // to the allocator: the music switched off leaves no soundfont behind.
+            ::malloc_trim(0);
         }
         if (l.chunk) {
             // Channels exist only while the device is open.
@@ -270,23 +418,25 @@ struct SdlSoundSystem::Worker {
         const QString c = cmd.trimmed().toLower();
         Loaded &l = players[id];
         if (c == QLatin1String("open")) {
-            if (l.chunk || l.music)
+            if (l.chunk || l.midi)
                 return;  // already open: a second open changes nothing
             if (!openDevice())
                 return;
             const QByteArray path = QFile::encodeName(file);
-            if (file.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive))
-                l.music = api->Mix_LoadMUS(path.constData());
-            else
+            if (file.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive)) {
+                l.midi = loadMidi(file);
+                // What reading the soundfont left behind goes back to the system.
+                ::malloc_trim(0);
+            } else {
                 l.chunk = api->Mix_LoadWAV(path.constData());
-            if (!l.music && !l.chunk)
-                setError(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(api->SDL_GetError())));
+                if (!l.chunk)
+                    setError(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(api->SDL_GetError())));
+            }
         } else if (c == QLatin1String("play")) {
-            if ((l.music || l.chunk) && !openDevice())
+            if ((l.midi || l.chunk) && !openDevice())
                 return;
-            if (l.music) {
-                if (api->Mix_PlayMusic(l.music, 0) != 0)
-                    setError(QString::fromUtf8(api->SDL_GetError()));
+            if (l.midi) {
+                playMidi(*l.midi);
             } else if (l.chunk) {
                 l.channel = api->Mix_PlayChannel(-1, l.chunk, 0);
                 if (l.channel < 0)

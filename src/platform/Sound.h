@@ -21,9 +21,9 @@ public:
     virtual std::unique_ptr<SoundPlayer> createPlayer() = 0;
 };
 
-// Plays WAV effects and the MIDI title music through SDL2_mixer on a worker thread,
-// so loading a file never holds up the windows. Without an audio device it falls back
-// to SDL's silent dummy driver.
+// Plays WAV effects and the MIDI title music (synthesized by FluidSynth) through SDL2_mixer
+// on a worker thread, so loading a file never holds up the windows. Without an audio device
+// it falls back to SDL's silent dummy driver.
 class SdlSoundSystem : public SoundSystem {
 public:
     // Now: the worker opens the audio device at once. Later: commands queue up until

@@ -5,6 +5,9 @@
 #include "single/PlaySteps.h"
 
 #include "data/PictureList.h"
+#include "platform/Controls.h"
+#include "platform/Escala.h"
+#include "platform/Pictures.h"
 #include "shell/TitleScreen.h"
 #include "single/frmPregunta.h"
 
@@ -12,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 namespace {
 const media::PictureEntry &entry(media::List l, int number) { return media::info(l).entries[size_t(number - 1)]; }
@@ -49,6 +54,8 @@ private slots:
     void twoGamesShareThePicturesSafely();
     void diskCacheGivesBackTheRenderedPixels();
     void aPictureDrawnAtAnotherSize();
+    void aSizeNoLongerShownIsLetGo_data();
+    void aSizeNoLongerShownIsLetGo();
     void opaquePicturesAreKnownAsSuch();
     void damagedOrForeignCacheFilesAreRenderedAgain();
     void noCacheFolderWritesNothing();
@@ -196,6 +203,73 @@ void TestPictureCache::opaquePicturesAreKnownAsSuch()
         QVERIFY(!box.testAttribute(Qt::WA_OpaquePaintEvent));
     }
     QCOMPARE(cacheFiles(dir).size(), 2);
+}
+
+namespace {
+// A control showing the title picture, and how to paint it at a scale.
+struct ShownPicture {
+    std::unique_ptr<QWidget> control;
+    std::function<void(double)> paintAt;
+};
+
+enum class Control { StretchedBox, BoxAtPictureSize, Button };
+
+ShownPicture showTitle(Control kind, const QPixmap &title)
+{
+    const QRect logical(0, 0, title.width(), title.height());
+    ShownPicture shown;
+    if (kind == Control::Button) {
+        auto *button = new GraphicButton(nullptr, logical);
+        button->setPicture(title);
+        shown.control.reset(button);
+        shown.paintAt = [button, logical](double s) {
+            button->setEscala(s);
+            button->setGeometry(escala::escalar(logical, s));
+            button->grab();
+        };
+    } else {
+        auto *box = new ImageBox(nullptr, logical,
+                                 kind == Control::StretchedBox ? ImageBox::Mode::Stretch : ImageBox::Mode::Natural);
+        box->setPicture(title);
+        shown.control.reset(box);
+        shown.paintAt = [box, logical](double s) {
+            box->setEscala(s);
+            box->setGeometry(escala::escalar(logical, s));
+            box->grab();
+        };
+    }
+    return shown;
+}
+} // namespace
+
+void TestPictureCache::aSizeNoLongerShownIsLetGo_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("stretched box") << int(Control::StretchedBox);
+    QTest::newRow("box at its picture's size") << int(Control::BoxAtPictureSize);
+    QTest::newRow("button") << int(Control::Button);
+}
+
+void TestPictureCache::aSizeNoLongerShownIsLetGo()
+{
+    // A picture drawn at a size that no control shows any more is not kept in memory; one still shown is.
+    QFETCH(int, kind);
+    CleanCache clean;
+    PictureList base(media::List::Base);
+    const QSize box(713, 473);
+    const QPixmap title = base.pic(QStringLiteral("presentacion"), box);
+    const QSize first = escala::escalar(box, 1.5), second = escala::escalar(box, 1.25);
+    ShownPicture a = showTitle(Control(kind), title), b = showTitle(Control(kind), title);
+    a.paintAt(1.5);
+    b.paintAt(1.5);
+    const qint64 firstDrawn = pictures::atSize(title, first).cacheKey();
+    b.paintAt(1.25);
+    const qint64 secondDrawn = pictures::atSize(title, second).cacheKey();
+    QCOMPARE(pictures::atSize(title, first).cacheKey(), firstDrawn);  // a still shows it
+    a.paintAt(1.25);
+    QCOMPARE(pictures::atSize(title, second).cacheKey(), secondDrawn);  // both show this one
+    QVERIFY(pictures::atSize(title, first).cacheKey() != firstDrawn);  // drawn anew: it was let go
+    QCOMPARE(pictures::atSize(title, first).toImage(), renderedAt(media::List::Base, 3, first));
 }
 
 void TestPictureCache::aPictureDrawnAtAnotherSize()

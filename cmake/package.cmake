@@ -43,10 +43,10 @@ Two players on two computers of one local network, or joined by a serial
  cable, can share a board.")
 
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Opened while the game runs: SDL2 and SDL2_mixer (loaded by the sound thread), the sound
+# Opened while the game runs: SDL2, SDL2_mixer and FluidSynth (loaded by the sound thread), the sound
 # font of the title music, Qt's Spanish translations, Qt's SQLite driver and its SVG image
 # plugin, and the fonts the game's texts are measured in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0, libsdl2-mixer-2.0-0, timgm6mb-soundfont, qt6-translations-l10n, libqt6sql6-sqlite, libqt6svg6, fonts-liberation2, fonts-comic-neue")
+    "libsdl2-2.0-0, libsdl2-mixer-2.0-0, libfluidsynth3, timgm6mb-soundfont, qt6-translations-l10n, libqt6sql6-sqlite, libqt6svg6, fonts-liberation2, fonts-comic-neue")
 
 include(CPack)

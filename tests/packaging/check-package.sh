@@ -47,7 +47,7 @@ check "the metainfo names the desktop entry" grep -q '<launchable type="desktop-
 # Every package named in Depends exists: it is installed here (scripts/deps.sh installs
 # them all), so the unpacked game below runs with exactly those.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dep in libsdl2-2.0-0 libsdl2-mixer-2.0-0 timgm6mb-soundfont qt6-translations-l10n libqt6sql6-sqlite libqt6svg6; do
+for dep in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 timgm6mb-soundfont qt6-translations-l10n libqt6sql6-sqlite libqt6svg6; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || bad "Depends lacks $dep: $depends"
 done
 missing=""

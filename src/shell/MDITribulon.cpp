@@ -321,9 +321,9 @@ void MDITribulon::personajeAceptado(const std::optional<FichaPersonaje> &persona
     }
     m_aceptando = true;
     const QPointer<MDITribulon> self(this);
-    std::optional<QString> name;
+    NombreEscrito nombre;
     for (;;) {
-        name = dialogs().input(QStringLiteral("Escriba su nombre"), personaje->nombre, Perfil::kMaxNombre);
+        const std::optional<QString> name = dialogs().input(QStringLiteral("Escriba su nombre"), personaje->nombre, Perfil::kMaxNombre);
         if (!self)
             return;
         if (!name || !find<frmPersonajes>()) {
@@ -331,12 +331,13 @@ void MDITribulon::personajeAceptado(const std::optional<FichaPersonaje> &persona
             m_aceptando = false;
             return;
         }
-        if (!name->isEmpty())
+        nombre = tomarNombre(*name);
+        if (nombre.valido())
             break;
-        dialogs().message(QStringLiteral("Escriba su nombre porfavor"), MsgIcon::Critical);
+        dialogs().message(nombre.rechazo, MsgIcon::Critical);
     }
     m_aceptando = false;
-    personajeElegido(Perfil{personaje->id, *name});
+    personajeElegido(Perfil{personaje->id, nombre.nombre});
     unload<frmPersonajes>();
 }
 

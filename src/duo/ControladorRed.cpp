@@ -151,8 +151,13 @@ void ControladorRed::abrirPregunta(int k)
 
 void ControladorRed::teclaDelTimbre()
 {
-    if (!m_avisoDelTimbre)  // keys go to the box while it is up
-        m_jugador.pulsar();
+    if (m_avisoDelTimbre)  // keys go to the box while it is up
+        return;
+    // Once this player has the buzzer, further keys are no press: nothing is told again.
+    const Partida *p = m_sesion->partida();
+    if (p && p->abierta() && p->abierta()->timbre == 0)
+        return;
+    m_jugador.pulsar();
 }
 
 void ControladorRed::mostrarTimbre(int jugador)

@@ -449,12 +449,12 @@ void TestSesion::lostMessagesAreInferred_data()
 {
     QTest::addColumn<QByteArray>("lost");
     QTest::addColumn<bool>("right");
-    QTest::addColumn<int>("waitMs");  // how long after the answer, nothing more coming
-    QTest::newRow("Contes lost") << QByteArray("Contes") << true << 0;
-    QTest::newRow("the total lost, right") << QByteArray("500///") << true << 0;
-    QTest::newRow("the total lost, wrong") << QByteArray("-500%%") << false << 0;
-    QTest::newRow("the turn lost after a wrong answer") << QByteArray("T10000") << false << SesionRed::kTurnoMs;
-    QTest::newRow("the turn lost after a right answer") << QByteArray("T20000") << true << 0;
+    QTest::addColumn<bool>("waits");  // for the turn, nothing more coming after the answer
+    QTest::newRow("Contes lost") << QByteArray("Contes") << true << false;
+    QTest::newRow("the total lost, right") << QByteArray("500///") << true << false;
+    QTest::newRow("the total lost, wrong") << QByteArray("-500%%") << false << false;
+    QTest::newRow("the turn lost after a wrong answer") << QByteArray("T10000") << false << true;
+    QTest::newRow("the turn lost after a right answer") << QByteArray("T20000") << true << false;
 }
 
 void TestSesion::lostMessagesAreInferred()
@@ -465,7 +465,7 @@ void TestSesion::lostMessagesAreInferred()
     // both sides agree and the game goes on.
     QFETCH(QByteArray, lost);
     QFETCH(bool, right);
-    QFETCH(int, waitMs);
+    QFETCH(bool, waits);
     Par p;
     QVERIFY(p.connect(0));
     const QList<QByteArray> dropped = lost.split('|');
@@ -478,9 +478,14 @@ void TestSesion::lostMessagesAreInferred()
     QVERIFY(p.play(0, 4, 1, right));  // $500, answered on computer 1
     p.cable.damage = nullptr;
     QCOMPARE(hits, dropped.size());
-    if (waitMs > 0) {
+    if (waits) {
         QCOMPARE(p.p(0).fase(), Partida::Fase::Contestada);  // still waiting for the turn
-        p.pass(waitMs);
+        // Not while the other player's answer window may still be up, as the match's rules say.
+        const int ventana = p.p(0).reglas().msVentanaDeRespuesta;
+        QVERIFY(p.s(0).esperaDelTurnoMs() > ventana);
+        p.pass(ventana);
+        QCOMPARE(p.p(0).fase(), Partida::Fase::Contestada);
+        p.pass(p.s(0).esperaDelTurnoMs() - ventana);
     }
     if (lost == "T20000") {
         // Computer 1 chooses next: its selection says that its turn message was lost.
@@ -644,7 +649,7 @@ void TestSesion::damagedBytesMidGame()
     QVERIFY(p.play(1, original == "000009" ? 9 : 4, 1, true));
     p.cable.damage = nullptr;
     QCOMPARE(hits, 1);
-    p.pass(SesionRed::kTurnoMs);
+    p.pass(p.s(0).esperaDelTurnoMs());
     if (recovers) {
         QVERIFY(p.agree());
         QVERIFY(p.play(p.chooser(), 20, 0, false));

@@ -151,8 +151,13 @@ void ControladorRed::abrirPregunta(int k)
 
 void ControladorRed::teclaDelTimbre()
 {
-    if (!m_avisoDelTimbre)  // keys go to the box while it is up
-        m_jugador.pulsar();
+    if (m_avisoDelTimbre)  // keys go to the box while it is up
+        return;
+    // Once this player has the buzzer, further keys are no press: nothing is told again.
+    const Partida *p = m_sesion->partida();
+    if (p && p->abierta() && p->abierta()->timbre == 0)
+        return;
+    m_jugador.pulsar();
 }
 
 void ControladorRed::mostrarTimbre(int jugador)
@@ -202,16 +207,17 @@ void ControladorRed::mostrarRespuesta(int jugador, bool correcta)
     m_tablero->lblPunt->setText(puntos::propio(p->total(0)));
 }
 
-void ControladorRed::volverAlTablero(int jugador, bool correcta)
+void ControladorRed::volverAlTablero(int jugador)
 {
     m_mesa.ctx.unload<frmRespuesta>();
     m_tablero->setWindowEnabled(true);
     m_mesa.ctx.unload<frmPreguntaRed>();
-    if (jugador == 0)
-        m_mesa.panels.setPanel(QStringLiteral("Otros"),
-                          correcta ? QStringLiteral("Seleccione una categoria") : QStringLiteral("Espere unos momentos"));
-    else if (!correcta)
-        m_mesa.panels.setPanel(QStringLiteral("Otros"), QStringLiteral("Seleccione una categoría"));
+    // The match says who chooses next; the texts differ by who answered (the accent too).
+    if (m_sesion->partida()->quienElige() == 0)
+        m_mesa.panels.setPanel(QStringLiteral("Otros"), jugador == 0 ? QStringLiteral("Seleccione una categoria")
+                                                                     : QStringLiteral("Seleccione una categoría"));
+    else if (jugador == 0)
+        m_mesa.panels.setPanel(QStringLiteral("Otros"), QStringLiteral("Espere unos momentos"));
 }
 
 void ControladorRed::mostrarFinal()

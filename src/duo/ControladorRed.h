@@ -46,7 +46,7 @@ private:
     void abrirPregunta(int k);
     void mostrarTimbre(int jugador);
     void mostrarRespuesta(int jugador, bool correcta);
-    void volverAlTablero(int jugador, bool correcta);
+    void volverAlTablero(int jugador);
     void mostrarFinal();
     void teclaDelTimbre();
 

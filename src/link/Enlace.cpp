@@ -89,11 +89,11 @@ std::vector<Preparacion::Paso> Preparacion::recibir(const QString &r, bool maste
     } else if (m_recibidos == 37) {
         if (master && r.size() > kNombreMasLargo && soloDigitos(r)) {
             pasos.push_back(paso(T::Ambos));
-        } else if (m_personajeDanado || !nombreValido(r) || r == kAvisoDeFallo) {
-            pasos.push_back(paso(T::Danada));
-        } else {
-            pasos.push_back({T::Nombre, 0, 0, r});
+        } else if (const auto name = nombreRecibido(r); name && !m_personajeDanado && r != kAvisoDeFallo) {
+            pasos.push_back({T::Nombre, 0, 0, *name});
             m_fase = Fase::Juego;
+        } else {
+            pasos.push_back(paso(T::Danada));
         }
     } else {
         pasos.push_back(paso(T::Danada));

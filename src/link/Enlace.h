@@ -53,7 +53,7 @@ private:
 //   37       the peer's name                  the master's name
 //
 // A unit that cannot be what its place says (no number where a key or a character is due,
-// a character that is not 1 to 24, a name this computer could not show) means the set-up
+// a character that is not 1 to 24, a name too short or without a printable character) means the set-up
 // was damaged on the line.
 class Preparacion {
 public:

@@ -59,14 +59,17 @@ QString turno(bool correcta)
     return correcta ? QStringLiteral("T20000") : QStringLiteral("T10000");
 }
 
-bool nombreValido(const QString &name)
+std::optional<QString> nombreRecibido(const QString &r)
 {
-    if (name.size() < kMinNombre || name.size() > kMaxNombre)
-        return false;
-    for (QChar c : name)
-        if (!c.isPrint() || c == QChar::ReplacementCharacter)
-            return false;
-    return true;
+    if (r.size() < kMinNombre)
+        return std::nullopt;
+    QString name;
+    for (QChar c : r)
+        if (c.isPrint() && c != QChar::ReplacementCharacter && name.size() < kMaxNombre)
+            name.append(c);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
 }
 
 bool soloDigitos(const QString &r)

@@ -22,7 +22,7 @@ inline const QString kAvisoDeFallo = QStringLiteral("Fallo!");
 inline constexpr int kLargoUnidad = 3;   // every set-up unit but the name
 inline constexpr int kLargoMensaje = 6;  // every game message
 inline constexpr int kMinNombre = 5;     // a name as it travels, padding included
-inline constexpr int kMaxNombre = 15;
+inline constexpr int kMaxNombre = 15;    // a name as this computer takes it
 
 // A key or number as three digits: 7 gives "007".
 QString clave(int key);
@@ -36,9 +36,12 @@ std::optional<QString> puntaje(int total);
 // The turn message sent when an answer window closes.
 QString turno(bool correcta);
 
-// Whether a name that came over the line may be shown: five to fifteen characters (a name
-// shorter than five arrives with its five underscores), all of them printable.
-bool nombreValido(const QString &name);
+// The other player's name as this computer takes it from the line, however long it is (a
+// program of its own may send a longer one): its printable characters, the first fifteen of
+// them (as many as the name boxes show). None for a name without a printable character,
+// and for one of fewer than five characters: a shorter name travels with its underscores,
+// so that is what is left of a damaged unit.
+std::optional<QString> nombreRecibido(const QString &r);
 
 // A text made of decimal digits only (and not empty).
 bool soloDigitos(const QString &r);

@@ -475,8 +475,14 @@ bool SesionRed::respuestaDelRival(bool correcta)
     emit respondio(correcta);
     if (p.fase() != Partida::Fase::Contestada || p.abierta()->timbre != 1)
         return false;
-    m_turno->startOnce(kTurnoMs);
+    m_turno->startOnce(esperaDelTurnoMs());
     return true;
+}
+
+int SesionRed::esperaDelTurnoMs() const
+{
+    const Partida::Reglas reglas = m_partida ? m_partida->reglas() : Partida::Reglas::dosEquipos(m_maestro);
+    return reglas.msVentanaDeRespuesta + kMargenDelTurnoMs;
 }
 
 void SesionRed::turnoRecibido(bool correcta)

@@ -54,8 +54,10 @@ public:
     // How long after its greeting this computer waits for the set-up to complete.
     static constexpr int kEsperaMs = 24000;
     // How long after the other player's total its turn message may take: its answer
-    // window closes by itself after 3.5 s.
-    static constexpr int kTurnoMs = 6000;
+    // window closes by itself once the match's rules say (msVentanaDeRespuesta), and the
+    // line gets this much more.
+    static constexpr int kMargenDelTurnoMs = 2500;
+    int esperaDelTurnoMs() const;
     // Two presses cross on the line only within this time of this player's press: a
     // "Contes" later than that cannot have been pressed before the other computer heard of
     // this player's (it is a message repeated on the line).

@@ -10,3 +10,14 @@ struct Perfil {
     int personaje = 0;
     QString nombre;
 };
+
+// What a name may be, wherever a player types one: the game takes it without the spaces at
+// either end; then it must not be empty, nor a text that the line between two computers
+// keeps for its own notices (the other computer would take the name for the notice, and
+// the game could never start).
+struct NombreEscrito {
+    QString nombre;   // as the game takes it
+    QString rechazo;  // why it cannot be taken, in words for the player; empty when it can
+    bool valido() const { return rechazo.isEmpty(); }
+};
+NombreEscrito tomarNombre(const QString &escrito);

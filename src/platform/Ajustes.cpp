@@ -13,6 +13,7 @@ namespace ajustes {
 namespace {
 const QString kVentana = QStringLiteral("ventana/estado");
 const QString kGeometria = QStringLiteral("ventana/geometria");
+const QString kAntes = QStringLiteral("ventana/antes");
 const QString kSegundosClave = QStringLiteral("juego/segundosParaContestar");
 
 // ~/.config/Tribulon/Tribulon.conf (XDG_CONFIG_HOME), unless another file is named.
@@ -43,9 +44,14 @@ Estado leerVentana(const QSettings &s)
 {
     Estado e;
     const QString v = s.value(kVentana).toString();
-    if (v == QLatin1String("completa"))
+    if (v == QLatin1String("completa")) {
         e.ventana = Ventana::PantallaCompleta;
-    else if (v == QLatin1String("normal")) {
+        const QRect g = s.value(kGeometria).toRect();
+        if (s.value(kAntes).toString() == QLatin1String("normal") && g.isValid()) {
+            e.antes = Ventana::Normal;
+            e.geometria = g;
+        }
+    } else if (v == QLatin1String("normal")) {
         const QRect g = s.value(kGeometria).toRect();
         if (g.isValid()) {
             e.ventana = Ventana::Normal;
@@ -58,7 +64,15 @@ Estado leerVentana(const QSettings &s)
 void guardarVentana(QSettings &s, const Estado &e)
 {
     switch (e.ventana) {
-    case Ventana::PantallaCompleta: s.setValue(kVentana, QStringLiteral("completa")); break;
+    case Ventana::PantallaCompleta:
+        s.setValue(kVentana, QStringLiteral("completa"));
+        if (e.antes == Ventana::Normal) {
+            s.setValue(kAntes, QStringLiteral("normal"));
+            s.setValue(kGeometria, e.geometria);
+        } else {
+            s.setValue(kAntes, QStringLiteral("maximizada"));
+        }
+        break;
     case Ventana::Maximizada: s.setValue(kVentana, QStringLiteral("maximizada")); break;
     case Ventana::Normal:
         s.setValue(kVentana, QStringLiteral("normal"));

@@ -16,7 +16,9 @@ enum class Ventana { Maximizada, PantallaCompleta, Normal };
 
 struct Estado {
     Ventana ventana = Ventana::Maximizada;
-    QRect geometria;  // for Normal
+    // PantallaCompleta: what leaving it returns to (Maximizada, or Normal at geometria).
+    Ventana antes = Ventana::Maximizada;
+    QRect geometria;  // for Normal, and for full screen that was Normal before
 };
 
 // The settings file of this user, checked; or the file at `ruta` (tests).

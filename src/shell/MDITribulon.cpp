@@ -30,6 +30,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     : QMainWindow(nullptr)
     , m_platform(platform)
@@ -54,6 +56,9 @@ MDITribulon::MDITribulon(Platform &platform, std::unique_ptr<GameDatabase> db)
     m_ctx = std::make_unique<GameContext>(*m_host, platform.sound, platform.programFolder);
     connect(m_stage, &WorkArea::escalaCambiada, this, &MDITribulon::seguirEscala);
     connect(m_stage, &WorkArea::primeraPintura, this, &MDITribulon::escalarLaAplicacion, Qt::QueuedConnection);
+    // The program asked to end from outside (a signal) leaves the event loop without
+    // passing through salir(): the window is kept as it stands all the same.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MDITribulon::guardarVentana);
     if (platform.settings)
         m_segundos = ajustes::leerSegundos(*platform.settings);
 
@@ -154,6 +159,8 @@ void MDITribulon::mostrarComoSeDejo()
         setGeometry(principal->availableGeometry());
     switch (e.ventana) {
     case ajustes::Ventana::PantallaCompleta:
+        if (e.antes == ajustes::Ventana::Normal && ajustes::geometriaUtil(e.geometria, pantallas))
+            m_antesDeLaPantallaCompleta = e.geometria;
         showFullScreen();
         break;
     case ajustes::Ventana::Normal:
@@ -177,9 +184,13 @@ void MDITribulon::guardarVentana()
     if (!m_platform.settings || !isVisible())
         return;
     ajustes::Estado e;
-    if (isFullScreen())
+    if (isFullScreen()) {
         e.ventana = ajustes::Ventana::PantallaCompleta;
-    else if (isMaximized())
+        if (m_antesDeLaPantallaCompleta) {
+            e.antes = ajustes::Ventana::Normal;
+            e.geometria = *m_antesDeLaPantallaCompleta;
+        }
+    } else if (isMaximized())
         e.ventana = ajustes::Ventana::Maximizada;
     else {
         e.ventana = ajustes::Ventana::Normal;
@@ -191,8 +202,19 @@ void MDITribulon::guardarVentana()
 void MDITribulon::mnuJuegoPantallaCompleta_Click()
 {
     if (isFullScreen()) {
-        showMaximized();
+        // Back to what it was before: its size and place when they still fit a screen.
+        QList<QRect> pantallas;
+        for (const QScreen *p : QGuiApplication::screens())
+            pantallas << p->availableGeometry();
+        const std::optional<QRect> antes = std::exchange(m_antesDeLaPantallaCompleta, std::nullopt);
+        if (antes && ajustes::geometriaUtil(*antes, pantallas)) {
+            showNormal();
+            setGeometry(*antes);
+        } else {
+            showMaximized();
+        }
     } else {
+        m_antesDeLaPantallaCompleta = isMaximized() ? std::nullopt : std::optional<QRect>(geometry());
         // Where no window manager puts a full-screen window in place, the geometry does.
         if (const QScreen *p = screen())
             setGeometry(p->geometry());
@@ -261,7 +283,7 @@ void MDITribulon::databaseError(const QString &message)
         return;
     m_failed = true;
     dialogs().message(QStringLiteral("Error en la base de datos del juego:\n%1").arg(message), MsgIcon::Critical);
-    m_platform.quit(1);
+    salir(1);
 }
 
 ControladorSencillo *MDITribulon::juegoSencillo() const { return m_sencillo.data(); }
@@ -272,8 +294,8 @@ ControladorGrupo *MDITribulon::juegoEnGrupo() const { return m_grupo.data(); }
 
 Mesa MDITribulon::mesa()
 {
-    return Mesa{*m_ctx,          dialogs(), *m_panels, *m_tablas, m_platform.random, m_clock, m_platform.transports,
-                m_platform.quit, m_paquetes.get(), m_segundos};
+    return Mesa{*m_ctx, dialogs(), *m_panels, *m_tablas, m_platform.random, m_clock, m_platform.transports,
+                [this](int status) { salir(status); }, m_paquetes.get(), m_segundos};
 }
 
 void MDITribulon::mostrarPersonajes()
@@ -303,9 +325,9 @@ void MDITribulon::personajeAceptado(const std::optional<FichaPersonaje> &persona
     }
     m_aceptando = true;
     const QPointer<MDITribulon> self(this);
-    std::optional<QString> name;
+    NombreEscrito nombre;
     for (;;) {
-        name = dialogs().input(QStringLiteral("Escriba su nombre"), personaje->nombre, Perfil::kMaxNombre);
+        const std::optional<QString> name = dialogs().input(QStringLiteral("Escriba su nombre"), personaje->nombre, Perfil::kMaxNombre);
         if (!self)
             return;
         if (!name || !find<frmPersonajes>()) {
@@ -313,12 +335,13 @@ void MDITribulon::personajeAceptado(const std::optional<FichaPersonaje> &persona
             m_aceptando = false;
             return;
         }
-        if (!name->isEmpty())
+        nombre = tomarNombre(*name);
+        if (nombre.valido())
             break;
-        dialogs().message(QStringLiteral("Escriba su nombre porfavor"), MsgIcon::Critical);
+        dialogs().message(nombre.rechazo, MsgIcon::Critical);
     }
     m_aceptando = false;
-    personajeElegido(Perfil{personaje->id, *name});
+    personajeElegido(Perfil{personaje->id, nombre.nombre});
     unload<frmPersonajes>();
 }
 
@@ -465,8 +488,13 @@ void MDITribulon::mnuJuegoPreguntas_Click()
 
 void MDITribulon::mnuJuegoSalir_Click()
 {
+    salir(0);
+}
+
+void MDITribulon::salir(int status)
+{
     guardarVentana();
-    m_platform.quit(0);
+    m_platform.quit(status);
 }
 
 void MDITribulon::mnuAyudaAyuda_Click()
@@ -483,7 +511,6 @@ void MDITribulon::mnuAyudaAcercade_Click()
 
 void MDITribulon::closeEvent(QCloseEvent *e)
 {
-    guardarVentana();
     e->accept();
-    m_platform.quit(0);
+    salir(0);
 }

@@ -119,6 +119,9 @@ private:
     void seguirEscala(double s);
     void escalarLaAplicacion();
     void guardarVentana();
+    // Every way out of the program (the menu, the close box, a final window's "Salir", a
+    // failing database) keeps the window as it stands and ends the program.
+    void salir(int status);
     void databaseError(const QString &message);
     void mostrarPersonajes();
     void personajeAceptado(const std::optional<FichaPersonaje> &personaje);
@@ -154,6 +157,8 @@ private:
     TitleScreen *m_title;
     std::unique_ptr<SoundPlayer> m_music;
     bool m_failed = false;
+    // What leaving full screen returns to: this size and place, or maximised when none.
+    std::optional<QRect> m_antesDeLaPantallaCompleta;
     bool m_bolRed = false;
     bool m_aceptando = false;
     QPointer<ControladorSencillo> m_sencillo;

@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QtTest>
@@ -125,6 +126,8 @@ private slots:
     void ties();
     void tieWhileTheMessageIsUp();
     void oneAnswerPerQuestion();
+    void furtherKeysAfterWinning_data();
+    void furtherKeysAfterWinning();
     void answerWindowClosesOnce_data();
     void answerWindowClosesOnce();
     void opponentTotals_data();
@@ -290,6 +293,40 @@ void TestPartida::tieWhileTheMessageIsUp()
     QVERIFY(p.answer(0, true) && p.accept(0));
     QCOMPARE(p.chooser(), 0);
     QCOMPARE(p.partida(1)->total(1), 200);
+}
+
+void TestPartida::furtherKeysAfterWinning_data()
+{
+    QTest::addColumn<int>("winner");
+    QTest::newRow("the master's player") << 0;
+    QTest::newRow("the joining machine's player") << 1;
+}
+
+void TestPartida::furtherKeysAfterWinning()
+{
+    // Once a player has the buzzer, further keys do nothing: one "Gano la contestación",
+    // one "Contes" on the line, and the question is answered as before.
+    QFETCH(int, winner);
+    Cable cable;
+    TwoPlayers p(cable);
+    QVERIFY(p.connect(0));
+    QVERIFY(p.choose(0, 7));
+    const QByteArray before = cable.side(winner).sent;
+    QVERIFY(p.buzz(winner));
+    p.settle();
+    QVERIFY(p.question(winner)->cmdRes[0]->isEnabled());  // the box has been dismissed
+    for (int key : {int(Qt::Key_A), int(Qt::Key_Space), int(Qt::Key_7)}) {
+        QVERIFY(p.question(winner));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(p.question(winner), &press);
+        p.settle();
+    }
+    QCOMPARE(p.game(winner).dialogs.texts().count(QStringLiteral("Gano la contestación")), 1);
+    QCOMPARE(cable.side(winner).sent.mid(before.size()), QByteArray("Contes"));
+    QCOMPARE(p.partida(1 - winner)->abierta()->timbre, 1);
+    QVERIFY(p.answer(winner, true) && p.accept(winner));
+    QCOMPARE(p.chooser(), winner);
+    QCOMPARE(p.partida(1 - winner)->total(1), 300);  // button 7: $300
 }
 
 void TestPartida::oneAnswerPerQuestion()

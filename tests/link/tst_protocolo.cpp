@@ -24,6 +24,8 @@ private slots:
     void names();
     void damagedSetUp_data();
     void damagedSetUp();
+    void otherProgramsNames_data();
+    void otherProgramsNames();
     void damagedKeys();
     void bothMasters();
     void framerWhateverTheSplit();
@@ -211,18 +213,45 @@ void TestProtocolo::damagedSetUp_data()
     QTest::newRow("character no number") << QStringList{"0x3", "Bruno"};
     QTest::newRow("character 0") << QStringList{"000", "Bruno"};
     QTest::newRow("character 25") << QStringList{"025", "Bruno"};
-    QTest::newRow("name of sixteen") << QStringList{"003", "Maximiliano Paz!"};
     QTest::newRow("name of four, no padding") << QStringList{"003", "Ana_"};
-    QTest::newRow("name with a control character") << QStringList{"003", "Ana\x07_____"};
-    QTest::newRow("name with a byte of no character") << QStringList{"003", QString(QChar(0xFFFD)) + "Ana__"};
+    QTest::newRow("name of control characters only") << QStringList{"003", "\x01\x07\x1b\x7f\x02"};
+    QTest::newRow("name of bytes of no character only") << QStringList{"003", QString(5, QChar(0xFFFD))};
     QTest::newRow("name that is the failure notice") << QStringList{"003", kAvisoDeFallo};
-    QTest::newRow("4,096 bytes for a name") << QStringList{"003", QString(4096, QLatin1Char('x'))};
+}
+
+void TestProtocolo::otherProgramsNames_data()
+{
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("name of sixteen") << "Maximiliano Paz!" << "Maximiliano Paz";
+    QTest::newRow("name of forty") << "Ñoño Íñigo Núñez-Ibáñez de la Peña Güell" << "Ñoño Íñigo Núñe";
+    QTest::newRow("name with a control character") << "Ana\x07_____" << "Ana_____";
+    QTest::newRow("name with a byte of no character") << QString(QChar(0xFFFD)) + "Ana__" << "Ana__";
+    QTest::newRow("4,096 bytes for a name") << QString(4096, QLatin1Char('x')) << QString(15, QLatin1Char('x'));
+}
+
+void TestProtocolo::otherProgramsNames()
+{
+    // Another program may send a longer name, or one with characters this computer cannot
+    // show: its printable characters are taken, the first fifteen, and the set-up completes.
+    QFETCH(QString, received);
+    QFETCH(QString, taken);
+    using T = Preparacion::Paso::Tipo;
+    Preparacion p;
+    p.recibir(kSaludo, false);
+    p.recibir(QStringLiteral("003"), true);
+    const auto pasos = p.recibir(received, true);
+    QCOMPARE(pasos.size(), size_t(1));
+    QCOMPARE(pasos[0].tipo, T::Nombre);
+    QCOMPARE(pasos[0].texto, taken);
+    QCOMPARE(p.fase(), Preparacion::Fase::Juego);
 }
 
 void TestProtocolo::damagedSetUp()
 {
     // A unit that cannot be what its place says (a character that is no number from 1 to
-    // 24, a name this computer could not show) is a damaged set-up: it never completes.
+    // 24, a name shorter than its padding or without a printable character, the failure
+    // notice) is a damaged set-up: it never completes.
     QFETCH(QStringList, units);
     using T = Preparacion::Paso::Tipo;
     Preparacion p;

@@ -73,10 +73,11 @@ struct Par {
     Cable cable;
     VirtualClock clock;
     std::array<std::unique_ptr<Lado>, 2> lado;
-    Par()
+    // Computer 1's name may be another (as another program may send it).
+    explicit Par(const QString &nombre1 = QStringLiteral("Bruno"))
     {
         lado[0] = std::make_unique<Lado>(cable.side(0), clock, 11, Perfil{3, QStringLiteral("Ana")});
-        lado[1] = std::make_unique<Lado>(cable.side(1), clock, 22, Perfil{6, QStringLiteral("Bruno")});
+        lado[1] = std::make_unique<Lado>(cable.side(1), clock, 22, Perfil{6, nombre1});
     }
     SesionRed &s(int i) { return *lado[size_t(i)]->s; }
     Partida &p(int i) { return lado[size_t(i)]->p(); }
@@ -177,6 +178,8 @@ private slots:
     void failureNotice();
     void damagedBytesMidGame_data();
     void damagedBytesMidGame();
+    void otherPlayersName_data();
+    void otherPlayersName();
     void damagedSetUp_data();
     void damagedSetUp();
     void lostLine_data();
@@ -446,12 +449,12 @@ void TestSesion::lostMessagesAreInferred_data()
 {
     QTest::addColumn<QByteArray>("lost");
     QTest::addColumn<bool>("right");
-    QTest::addColumn<int>("waitMs");  // how long after the answer, nothing more coming
-    QTest::newRow("Contes lost") << QByteArray("Contes") << true << 0;
-    QTest::newRow("the total lost, right") << QByteArray("500///") << true << 0;
-    QTest::newRow("the total lost, wrong") << QByteArray("-500%%") << false << 0;
-    QTest::newRow("the turn lost after a wrong answer") << QByteArray("T10000") << false << SesionRed::kTurnoMs;
-    QTest::newRow("the turn lost after a right answer") << QByteArray("T20000") << true << 0;
+    QTest::addColumn<bool>("waits");  // for the turn, nothing more coming after the answer
+    QTest::newRow("Contes lost") << QByteArray("Contes") << true << false;
+    QTest::newRow("the total lost, right") << QByteArray("500///") << true << false;
+    QTest::newRow("the total lost, wrong") << QByteArray("-500%%") << false << false;
+    QTest::newRow("the turn lost after a wrong answer") << QByteArray("T10000") << false << true;
+    QTest::newRow("the turn lost after a right answer") << QByteArray("T20000") << true << false;
 }
 
 void TestSesion::lostMessagesAreInferred()
@@ -462,7 +465,7 @@ void TestSesion::lostMessagesAreInferred()
     // both sides agree and the game goes on.
     QFETCH(QByteArray, lost);
     QFETCH(bool, right);
-    QFETCH(int, waitMs);
+    QFETCH(bool, waits);
     Par p;
     QVERIFY(p.connect(0));
     const QList<QByteArray> dropped = lost.split('|');
@@ -475,9 +478,14 @@ void TestSesion::lostMessagesAreInferred()
     QVERIFY(p.play(0, 4, 1, right));  // $500, answered on computer 1
     p.cable.damage = nullptr;
     QCOMPARE(hits, dropped.size());
-    if (waitMs > 0) {
+    if (waits) {
         QCOMPARE(p.p(0).fase(), Partida::Fase::Contestada);  // still waiting for the turn
-        p.pass(waitMs);
+        // Not while the other player's answer window may still be up, as the match's rules say.
+        const int ventana = p.p(0).reglas().msVentanaDeRespuesta;
+        QVERIFY(p.s(0).esperaDelTurnoMs() > ventana);
+        p.pass(ventana);
+        QCOMPARE(p.p(0).fase(), Partida::Fase::Contestada);
+        p.pass(p.s(0).esperaDelTurnoMs() - ventana);
     }
     if (lost == "T20000") {
         // Computer 1 chooses next: its selection says that its turn message was lost.
@@ -641,7 +649,7 @@ void TestSesion::damagedBytesMidGame()
     QVERIFY(p.play(1, original == "000009" ? 9 : 4, 1, true));
     p.cable.damage = nullptr;
     QCOMPARE(hits, 1);
-    p.pass(SesionRed::kTurnoMs);
+    p.pass(p.s(0).esperaDelTurnoMs());
     if (recovers) {
         QVERIFY(p.agree());
         QVERIFY(p.play(p.chooser(), 20, 0, false));
@@ -656,6 +664,45 @@ void TestSesion::damagedBytesMidGame()
     }
 }
 
+void TestSesion::otherPlayersName_data()
+{
+    QTest::addColumn<QString>("sent");   // the name computer 1 sends, as long as it likes
+    QTest::addColumn<QString>("shown");  // the name computer 0 takes; empty: the set-up is not taken
+    QTest::newRow("40 characters") << QStringLiteral("Ñoño Íñigo Núñez-Ibáñez de la Peña Güell") << QStringLiteral("Ñoño Íñigo Núñe");
+    QTest::newRow("16 characters") << QStringLiteral("Bartolomé Ibarra") << QStringLiteral("Bartolomé Ibarr");
+    QTest::newRow("control characters among the letters") << QStringLiteral("Ana\u0001 Be\u007Flén") << QStringLiteral("Ana Belén");
+    QTest::newRow("short, with its underscores") << QStringLiteral("Eva") << QStringLiteral("Eva_____");
+    QTest::newRow("no printable character") << QStringLiteral("\u0001\u0002\u0003\u0004\u0005\u0006") << QString();
+    QTest::newRow("four printable characters among controls") << QStringLiteral("\u0001Eva\u0002\u0003z") << QStringLiteral("Evaz");
+}
+
+void TestSesion::otherPlayersName()
+{
+    // The other computer's name is taken however long it is, even arriving in pieces: its
+    // printable characters, the first fifteen shown; a name with none is refused.
+    QFETCH(QString, sent);
+    QFETCH(QString, shown);
+    Par p(sent);
+    p.cable.splitWrites(7);
+    if (shown.isEmpty()) {
+        QVERIFY(!p.connect(0));
+        p.pass(SesionRed::kEsperaMs);
+        QVERIFY(!p.s(0).enJuego());
+        QCOMPARE(p.log(0).filter(QStringLiteral("sin respuesta")).size(), 1);
+        return;
+    }
+    QVERIFY2(p.connect(0), qPrintable(p.log(0).join(QLatin1Char(','))));
+    QVERIFY(p.sent(1).endsWith(windows1252::aBytes(enlace::nombre(sent))));  // it went whole
+    QCOMPARE(p.s(0).perfil().nombre, shown);
+    QCOMPARE(p.p(0).perfil(1).nombre, shown);
+    QCOMPARE(p.s(1).perfil().nombre, QStringLiteral("Ana_____"));
+    // Both games play.
+    QVERIFY(p.play(0, 4, 1, true));
+    QVERIFY(p.agree());
+    QCOMPARE(p.p(0).total(1), 500);
+    QVERIFY(!p.log(0).contains(QStringLiteral("sin respuesta")) && !p.log(1).contains(QStringLiteral("sin respuesta")));
+}
+
 void TestSesion::damagedSetUp_data()
 {
     QTest::addColumn<int>("from");
@@ -663,7 +710,7 @@ void TestSesion::damagedSetUp_data()
     QTest::addColumn<QByteArray>("damaged");
     QTest::newRow("the master's character lost a byte") << 0 << QByteArray("003") << QByteArray("03");
     QTest::newRow("the joining character gained a byte") << 1 << QByteArray("006") << QByteArray("0066");
-    QTest::newRow("the master's name gained a control character") << 0 << QByteArray("Ana_____") << QByteArray("Ana_\x01____");
+    QTest::newRow("the master's name came as control characters only") << 0 << QByteArray("Ana_____") << QByteArray("\x01\x02\x03\x04\x05");
 }
 
 void TestSesion::damagedSetUp()

@@ -158,24 +158,41 @@ void TestPersonajes::secondPickWins()
 
 void TestPersonajes::nameIsAskedUntilGiven_data()
 {
+    QTest::addColumn<bool>("red");             // the two-computer game's prompt
     QTest::addColumn<QStringList>("answers");  // what the player types, one per prompt
+    QTest::addColumn<QStringList>("boxes");    // the messages between the prompts
     QTest::addColumn<QString>("name");
-    QTest::newRow("typed at once") << QStringList{"Valeria"} << "Valeria";
-    QTest::newRow("one empty answer") << QStringList{"", "Lalo"} << "Lalo";
-    QTest::newRow("cancel three times") << QStringList{"", "", "", "Ximena"} << "Ximena";
-    QTest::newRow("one space is a name") << QStringList{" "} << " ";
-    QTest::newRow("spaces kept as typed") << QStringList{"", "  Pepe "} << "  Pepe ";
-    QTest::newRow("cut to the longest name") << QStringList{"Maximiliano Alejandro"} << "Maximiliano Ale";
+    const QString empty = QStringLiteral("Escriba su nombre porfavor");
+    const QString notice = QStringLiteral("«Fallo!» no puede ser un nombre: el juego en red lo usa para avisar que la "
+                                          "comunicación falló. Escriba otro nombre.");
+    QTest::newRow("typed at once") << false << QStringList{"Valeria"} << QStringList{} << "Valeria";
+    QTest::newRow("one empty answer") << false << QStringList{"", "Lalo"} << QStringList{empty} << "Lalo";
+    QTest::newRow("cancel three times") << false << QStringList{"", "", "", "Ximena"} << QStringList{empty, empty, empty} << "Ximena";
+    QTest::newRow("one space is no name") << false << QStringList{" ", "Lalo"} << QStringList{empty} << "Lalo";
+    QTest::newRow("spaces only are no name, two computers") << true << QStringList{"     ", "Lalo"} << QStringList{empty} << "Lalo";
+    QTest::newRow("spaces at either end go") << false << QStringList{"", "  Pepe "} << QStringList{empty} << "Pepe";
+    QTest::newRow("cut to the longest name") << false << QStringList{"Maximiliano Alejandro"} << QStringList{} << "Maximiliano Ale";
+    QTest::newRow("the line's failure notice, two computers") << true << QStringList{"Fallo!", "Fallo"} << QStringList{notice} << "Fallo";
+    QTest::newRow("the line's failure notice in spaces") << false << QStringList{"  Fallo! ", "Rita"} << QStringList{notice} << "Rita";
 }
 
 void TestPersonajes::nameIsAskedUntilGiven()
 {
-    // The name is asked until it is not empty (Cancel included); it is taken as typed, at most 15
+    // The name is asked until it can be taken: without spaces at either end, not empty (Cancel
+    // included) and not the two-computer line's failure notice, each refusal told; at most 15
     // characters, with one applause.
+    QFETCH(bool, red);
     QFETCH(QStringList, answers);
+    QFETCH(QStringList, boxes);
     QFETCH(QString, name);
     TestGame g;
-    frmPersonajes *p = open(g);
+    MDITribulon &m = g.mdi();
+    if (red)
+        m.mnuJuegoRed->trigger();
+    else
+        m.mnuJuegoIniciar->trigger();
+    frmPersonajes *p = m.find<frmPersonajes>();
+    QVERIFY(p);
     pick(p, 7);
     const QString proposed = p->cboPersonajes->itemText(7);
     for (const QString &a : answers)
@@ -183,21 +200,23 @@ void TestPersonajes::nameIsAskedUntilGiven()
     g.sound.log.clear();
     p->cmdAceptar->click();
 
-    const int empties = int(answers.size()) - 1;
     QCOMPARE(g.dialogs.prompts, QStringList(answers.size(), QStringLiteral("Escriba su nombre")));
     QCOMPARE(g.dialogs.promptDefaults, QStringList(answers.size(), proposed));
-    QCOMPARE(g.dialogs.texts(), QStringList(empties, QStringLiteral("Escriba su nombre porfavor")));
+    QCOMPARE(g.dialogs.texts(), boxes);
     for (const ShownMessage &msg : g.dialogs.messages)
         QCOMPARE(msg.icon, MsgIcon::Critical);
-    const Perfil jugador = g.mdi().juegoSencillo()->partida().perfil(0);
+    QVERIFY(red ? m.juegoEnRed() != nullptr : m.juegoSencillo() != nullptr);
+    const Perfil jugador = red ? m.juegoEnRed()->jugador().perfil() : m.juegoSencillo()->partida().perfil(0);
     QCOMPARE(jugador.nombre, name);
     QVERIFY(jugador.nombre.size() <= Perfil::kMaxNombre);
     QCOMPARE(jugador.personaje, 8);
     // One applause, however often the name was asked.
     const QString file = g.folder() + QStringLiteral("\\Musica\\Aplauso.wav");
     QCOMPARE(g.sound.log.filter(QStringLiteral("Aplauso")), QStringList({file + QStringLiteral("|Open"), file + QStringLiteral("|Play")}));
-    QVERIFY(!g.mdi().find<frmPersonajes>());
-    frmJuegoSencillo *b = g.mdi().find<frmJuegoSencillo>();
+    QVERIFY(!m.find<frmPersonajes>());
+    if (red)
+        return;
+    frmJuegoSencillo *b = m.find<frmJuegoSencillo>();
     QVERIFY(b);
     QCOMPARE(b->txtNombre->text(), name);
 }

@@ -1,11 +1,20 @@
 // The play area at any size: every window and control grows and shrinks with the main
 // window by one factor, centred, text at the scaled size and pictures drawn from their
 // source; the windows keep speaking logical pixels; the accessibility tree tells where
-// each object is drawn; the main window comes back as it was left.
+// each object is drawn; the main window comes back as it was left, however the program
+// ended, and full screen goes back to what was before it.
+#include "single/PlaySteps.h"
+#include "support/Cable.h"
 #include "support/TestGame.h"
+#include "support/TwoPlayers.h"
 
 #include "data/PictureList.h"
 #include "game/frmRespuesta.h"
+#include "group/ControladorGrupo.h"
+#include "group/frmFinalGrupo.h"
+#include "group/frmJuegoGrupo.h"
+#include "group/frmPreguntaGrupo.h"
+#include "group/frmUnirse.h"
 #include "platform/Ajustes.h"
 #include "platform/Escala.h"
 #include "platform/Pictures.h"
@@ -20,6 +29,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -36,6 +46,10 @@ private slots:
     void picturesAreDrawnFromTheirSource();
     void mainWindowComesBackAsLeft_data();
     void mainWindowComesBackAsLeft();
+    void everyWayOutKeepsTheWindow_data();
+    void everyWayOutKeepsTheWindow();
+    void fullScreenGoesBackToWhatWasBefore_data();
+    void fullScreenGoesBackToWhatWasBefore();
 };
 
 namespace {
@@ -48,6 +62,39 @@ frmJuegoSencillo *board(TestGame &g)
         b->tmrmuestra_Timer();
     return b;
 }
+// A whole group game of two players (keys Q and P) in which nobody presses: its final window.
+frmFinalGrupo *groupGameToItsEnd(TestGame &g)
+{
+    MDITribulon &m = g.mdi();
+    m.mnuJuegoGrupo->trigger();
+    ControladorGrupo *c = m.juegoEnGrupo();
+    for (int key : {Qt::Key_Q, Qt::Key_P}) {
+        frmUnirse *u = m.find<frmUnirse>();
+        if (!u)
+            return nullptr;
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(u, &e);
+        u->cmdAceptar_Click();
+    }
+    c->empezarJuego();
+    frmJuegoGrupo *b = m.find<frmJuegoGrupo>();
+    if (!b)
+        return nullptr;
+    for (int i = 0; i < BoardWindow::kPasosDelReparto; ++i)
+        b->tmrmuestra_Timer();
+    for (int k = 0; k < 30; ++k) {
+        b->cmdpregunta_Click(k);
+        frmPreguntaGrupo *q = m.find<frmPreguntaGrupo>();
+        if (!q)
+            return nullptr;
+        q->tmrRespuestas_Timer();
+        // Nobody presses: the question closes by itself.
+        for (int waited = 0; waited < 30000 && m.find<frmPreguntaGrupo>(); waited += 500)
+            g.clock()->advance(500);
+    }
+    return m.find<frmFinalGrupo>();
+}
+
 } // namespace
 
 void TestEscala::playAreaFitsAndIsCentred_data()
@@ -246,6 +293,129 @@ void TestEscala::mainWindowComesBackAsLeft()
     QCOMPARE(again->status(), QSettings::NoError);
     QCOMPARE(ajustes::leerVentana(*again).ventana, full ? ajustes::Ventana::PantallaCompleta : ajustes::Ventana::Maximizada);
     g.platform().settings = nullptr;
+}
+
+void TestEscala::everyWayOutKeepsTheWindow_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("menu Salir") << "menu";
+    QTest::newRow("the close box") << "close";
+    QTest::newRow("single-player final window's Salir") << "single";
+    QTest::newRow("two-computer final window's Salir") << "duo";
+    QTest::newRow("group final window's Salir") << "group";
+}
+
+void TestEscala::everyWayOutKeepsTheWindow()
+{
+    // However the program ends, the window's size and place as they stand then are what the next start shows.
+    QFETCH(QString, way);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Tribulon.conf"));
+    auto settings = ajustes::abrir(file);
+    Cable cable;
+    std::unique_ptr<TwoPlayers> duo;
+    std::unique_ptr<TestGame> own;
+    if (way == QLatin1String("duo"))
+        duo = std::make_unique<TwoPlayers>(cable);
+    else
+        own = std::make_unique<TestGame>();
+    TestGame &g = duo ? duo->game(0) : *own;
+    g.platform().settings = settings.get();
+    MDITribulon &m = g.mdi();
+    m.mostrarComoSeDejo();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    m.showNormal();
+    m.setGeometry(QRect(screen.x() + 30, screen.y() + 20, 700, 500));
+
+    FinalWindow *f = nullptr;
+    if (way == QLatin1String("single")) {
+        f = play::gameEndingWith(g, 400);
+    } else if (way == QLatin1String("duo")) {
+        int totals[2];
+        QVERIFY(duo->connect(0));
+        QCOMPARE(duo->playWholeGame(totals), QString());
+        f = duo->finalWindow(0);
+    } else if (way == QLatin1String("group")) {
+        f = groupGameToItsEnd(g);
+    }
+    // The player moves and sizes the window during the game.
+    const QRect moved(screen.x() + 60, screen.y() + 50, 720, 520);
+    m.setGeometry(moved);
+    QCOMPARE(m.geometry(), moved);
+    QVERIFY(!g.quitStatus);
+    if (way == QLatin1String("menu")) {
+        m.mnuJuegoSalir->trigger();
+    } else if (way == QLatin1String("close")) {
+        m.close();
+    } else {
+        QVERIFY(f);
+        f->cmdSalir->click();
+    }
+    QCOMPARE(g.quitStatus, std::optional<int>(0));
+    g.platform().settings = nullptr;
+    settings.reset();
+    auto again = ajustes::abrir(file);
+    const ajustes::Estado e = ajustes::leerVentana(*again);
+    QCOMPARE(int(e.ventana), int(ajustes::Ventana::Normal));
+    QCOMPARE(e.geometria, moved);
+}
+
+void TestEscala::fullScreenGoesBackToWhatWasBefore_data()
+{
+    QTest::addColumn<bool>("maximised");  // before full screen; otherwise normal at its size and place
+    QTest::addColumn<bool>("restart");    // the program ends in full screen and starts again
+    QTest::newRow("maximised") << true << false;
+    QTest::newRow("its size and place") << false << false;
+    QTest::newRow("its size and place, across a restart") << false << true;
+    QTest::newRow("maximised, across a restart") << true << true;
+}
+
+void TestEscala::fullScreenGoesBackToWhatWasBefore()
+{
+    // Leaving full screen (F11 or Esc) returns to the window as it was before it: maximised, or at its size and place.
+    QFETCH(bool, maximised);
+    QFETCH(bool, restart);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Tribulon.conf"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect normal(screen.x() + 40, screen.y() + 30, 660, 490);
+    auto settings = ajustes::abrir(file);
+    auto game = std::make_unique<TestGame>();
+    game->platform().settings = settings.get();
+    game->mdi().mostrarComoSeDejo();
+    if (!maximised) {
+        game->mdi().showNormal();
+        game->mdi().setGeometry(normal);
+    }
+    game->mdi().mnuJuegoPantallaCompleta->trigger();
+    QVERIFY(game->mdi().isFullScreen());
+    if (restart) {
+        game->mdi().mnuJuegoSalir->trigger();
+        game->platform().settings = nullptr;
+        game.reset();
+        settings.reset();
+        settings = ajustes::abrir(file);
+        game = std::make_unique<TestGame>();
+        game->platform().settings = settings.get();
+        game->mdi().mostrarComoSeDejo();
+        QVERIFY(game->mdi().isFullScreen());
+    }
+    MDITribulon &m = game->mdi();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&m, &esc);
+    QVERIFY(!m.isFullScreen());
+    QVERIFY(!m.mnuJuegoPantallaCompleta->isChecked());
+    QCOMPARE(m.isMaximized(), maximised);
+    if (!maximised)
+        QCOMPARE(m.geometry(), normal);
+    // What is written is the window as it is now.
+    game->platform().settings = nullptr;
+    settings.reset();
+    auto again = ajustes::abrir(file);
+    const ajustes::Estado e = ajustes::leerVentana(*again);
+    QCOMPARE(int(e.ventana), int(maximised ? ajustes::Ventana::Maximizada : ajustes::Ventana::Normal));
+    if (!maximised)
+        QCOMPARE(e.geometria, normal);
 }
 
 QTEST_MAIN(TestEscala)

@@ -1,5 +1,6 @@
 // Ending the game from outside: SIGTERM (a desktop's log-out, kill) and SIGINT (Ctrl+C in a
-// terminal) end the built program at once and cleanly, and the game database stays sound.
+// terminal) end the built program at once and cleanly, and the game database stays sound;
+// the window is kept as it stood.
 #include "data/GameRules.h"
 #include "platform/Sound.h"
 #include "support/NoSessionBus.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -151,6 +153,7 @@ void TestSignals::signalEndsTheGame()
     // The program's picture cache and player folder go to the test's own folder.
     env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     withoutSessionBus(env);
     game.setProcessEnvironment(env);
     game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -184,6 +187,12 @@ void TestSignals::signalEndsTheGame()
         QVERIFY(contents(db) == before);
     else
         QVERIFY2(gamedb::checkDatabase(db).isEmpty(), qPrintable(gamedb::checkDatabase(db).join(QLatin1Char('\n'))));
+    // The window was kept as it stood (maximised, the first time), as every way out keeps it.
+    if (!brokenDatabase) {
+        const QString settings = dir.filePath(QStringLiteral("config/Tribulon/Tribulon.conf"));
+        QVERIFY(QFileInfo::exists(settings));
+        QCOMPARE(QSettings(settings, QSettings::IniFormat).value(QStringLiteral("ventana/estado")).toString(), QStringLiteral("maximizada"));
+    }
 }
 
 void TestSignals::signalInEveryState_data()

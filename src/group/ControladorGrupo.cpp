@@ -184,6 +184,7 @@ void ControladorGrupo::alta(int personaje, const QString &nombre)
     if (int(m_perfiles.size()) >= m_timbres.jugadores())
         return;
     m_perfiles.push_back(Perfil{personaje, nombre});
+    m_unirse->avisar(QString());
     m_unirse->esperar();
     listarJugadores();
 }

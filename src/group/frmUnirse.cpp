@@ -122,13 +122,18 @@ void frmUnirse::cmdAceptar_Click()
     const int i = cboPersonajes->currentIndex();
     if (fraAlta->isHidden() || i < 0 || i >= int(m_libres.size()))
         return;
-    QString nombre = txtNombre->text().trimmed();
-    if (nombre.isEmpty())
-        nombre = m_libres[size_t(i)].nombre.left(Perfil::kMaxNombre);
+    // A name left empty is the character's.
+    NombreEscrito nombre = tomarNombre(txtNombre->text());
+    if (nombre.nombre.isEmpty())
+        nombre = tomarNombre(m_libres[size_t(i)].nombre.left(Perfil::kMaxNombre));
+    if (!nombre.valido()) {
+        avisar(nombre.rechazo);
+        return;
+    }
     MMAplauso->setFileName(m_ctx.programFile(media::kMusicaAplausoPersonajes));
     MMAplauso->command(QStringLiteral("Open"));
     MMAplauso->command(QStringLiteral("Play"));
-    emit alta(m_libres[size_t(i)].id, nombre);
+    emit alta(m_libres[size_t(i)].id, nombre.nombre);
 }
 
 bool frmUnirse::eventFilter(QObject *watched, QEvent *event)

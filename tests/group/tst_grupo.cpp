@@ -109,7 +109,12 @@ void TestGrupoVentanas::joiningScreen()
     QVERIFY(u->eligiendo());
     const QString first = u->cboPersonajes->currentText();
     QCOMPARE(u->txtNombre->text(), first.left(15));
-    u->txtNombre->setText(QStringLiteral("Ana"));
+    // A name the game cannot take is said on the screen; spaces around a name go.
+    u->txtNombre->setText(QStringLiteral(" Fallo! "));
+    u->cmdAceptar_Click();
+    QVERIFY(u->eligiendo());
+    QVERIFY(u->lblAviso->text().startsWith(QStringLiteral("«Fallo!» no puede ser un nombre")));
+    u->txtNombre->setText(QStringLiteral("  Ana "));
     u->cmdAceptar_Click();
     QVERIFY(!u->eligiendo());
     QVERIFY(u->lblJugador[0]->text().contains(QStringLiteral("Ana (la tecla Q)")));

@@ -8,6 +8,7 @@
 #include "data/GameDatabase.h"
 #include "data/Paquetes.h"
 #include "platform/Random.h"
+#include "platform/Windows1252.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -100,6 +101,10 @@ private slots:
     void markupIsKeptAsCharacters();
     void headingsSeparatorsEncodings_data();
     void headingsSeparatorsEncodings();
+    void spacesAroundQuotedFields_data();
+    void spacesAroundQuotedFields();
+    void unreadableCharacterLeavesOnlyItsRowOut_data();
+    void unreadableCharacterLeavesOnlyItsRowOut();
     void brokenPacks_data();
     void brokenPacks();
     void templateIsAPlayablePack();
@@ -134,6 +139,8 @@ void TestPaquetes::fixturesOpen_data()
         << "tabuladores.csv" << "UTF-8" << "\t" << 9 << 1 << 5
         << QStringList{"Fila 4: dos respuestas iguales",
                        "Fila 8: la categoría «Colores» tiene 3 preguntas buenas y necesita al menos 5 para salir en el tablero"};
+    QTest::newRow("UTF-8 with one byte of Windows-1252") << "utf8-un-byte-malo.csv" << "UTF-8" << ";" << 13 << 2 << 12
+                                                         << QStringList{"Fila 12: hay un carácter que no se puede leer"};
 }
 
 void TestPaquetes::fixturesOpen()
@@ -253,6 +260,111 @@ void TestPaquetes::headingsSeparatorsEncodings()
     QCOMPARE(l.buenas.front().textos.pregunta, firstQuestion);
     QCOMPARE(l.buenas.front().categoria, QStringLiteral("Refranes"));
     QCOMPARE(l.problemas, problems);
+}
+
+void TestPaquetes::spacesAroundQuotedFields_data()
+{
+    // Rows written by hand: every field of a question row quoted, with `antes` written
+    // before its opening quote and `despues` after its closing one; the header as written.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("firstQuestion");
+    QList<QStringList> rows = questions(QStringLiteral("Historia"), 5);
+    auto written = [&rows](const QString &pregunta, QChar sep, const QString &antes, const QString &despues) {
+        QList<QStringList> r = rows;
+        r[0][1] = pregunta;
+        QString out = header().join(QString(sep) + QLatin1Char(' ')) + QStringLiteral("\r\n");
+        for (const QStringList &row : r) {
+            QStringList fields;
+            for (QString f : row)
+                fields << antes + QLatin1Char('"') + f.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"') + despues;
+            out += fields.join(sep) + QStringLiteral("\r\n");
+        }
+        return out.toUtf8();
+    };
+    const QString soledad = QStringLiteral("¿Quién escribió «Cien años de soledad», de verdad?");
+    QTest::newRow("a space after the comma, then quotes") << written(soledad, QLatin1Char(','), QStringLiteral(" "), QString())
+                                                          << soledad;
+    QTest::newRow("spaces after the closing quote") << written(soledad, QLatin1Char(','), QString(), QStringLiteral("  ")) << soledad;
+    QTest::newRow("spaces on both sides, ;") << written(QStringLiteral("¿Uno; dos; \"tres\"?"), QLatin1Char(';'), QStringLiteral("  "),
+                                                        QStringLiteral(" "))
+                                             << QStringLiteral("¿Uno; dos; \"tres\"?");
+    QTest::newRow("a space and a tab before the quotes, a line break inside")
+        << written(QStringLiteral("¿Dos,\nlíneas?"), QLatin1Char(','), QStringLiteral(" \t"), QString()) << QStringLiteral("¿Dos, líneas?");
+}
+
+void TestPaquetes::spacesAroundQuotedFields()
+{
+    // Spaces between a separator and a quoted field, on either side, leave it one quoted
+    // field: what it holds between its quotes is its text, separators and all.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, firstQuestion);
+    const paquete::Lectura l = paquete::leerBytes(bytes);
+    QVERIFY2(l.rechazo.isEmpty(), qPrintable(l.rechazo));
+    QCOMPARE(l.problemas, QStringList());
+    QCOMPARE(l.preguntasJugables(), 5);
+    QCOMPARE(l.buenas.front().categoria, QStringLiteral("Historia"));
+    QCOMPARE(l.buenas.front().textos.pregunta, firstQuestion);
+    QCOMPARE(l.buenas.front().textos.respuestas, (std::array<QString, 4>{"Sí 1", "No 1", "Tal vez 1", "Nunca 1"}));
+}
+
+void TestPaquetes::unreadableCharacterLeavesOnlyItsRowOut_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<int>("played");
+    QTest::addColumn<QString>("firstQuestion");  // with its accents as the file means them
+    const QByteArray malo = packs::read(packs::fixture(QStringLiteral("utf8-un-byte-malo.csv")));
+    QTest::newRow("UTF-8, one byte of Windows-1252 in row 12")
+        << malo << "UTF-8" << QStringList{"Fila 12: hay un carácter que no se puede leer"} << 12 << "¿Cuál es la capital de Perú?";
+    QTest::newRow("the same with a BOM") << QByteArray("\xEF\xBB\xBF") + malo << "UTF-8 con BOM"
+                                         << QStringList{"Fila 12: hay un carácter que no se puede leer"} << 12
+                                         << "¿Cuál es la capital de Perú?";
+    const QList<QStringList> siete = questions(QStringLiteral("Refranes"), 7);
+    QTest::newRow("UTF-8, a sequence cut short in row 4, a byte of Windows-1252 in row 6")
+        << QByteArray(packs::pack(siete)).replace("S\xC3\xAD 3", "S\xC3 3").replace("S\xC3\xAD 5", "S\xED 5") << "UTF-8"
+        << QStringList{"Fila 4: hay un carácter que no se puede leer", "Fila 6: hay un carácter que no se puede leer"} << 5
+        << "¿Pregunta 1 de Refranes?";
+    // A file of Windows-1252 is still taken for one, even where two of its bytes happen to
+    // make a UTF-8 character («PERÚ…»: 0xDA 0x85).
+    QList<QStringList> peru = questions(QStringLiteral("Países"), 5);
+    peru[0][1] = QStringLiteral("¿Dónde está PERÚ…?");
+    QTest::newRow("Windows-1252 with a pair of bytes that UTF-8 reads")
+        << windows1252::aBytes(QString::fromUtf8(packs::pack(peru))) << "Windows-1252" << QStringList() << 5 << "¿Dónde está PERÚ…?";
+    QList<QStringList> una;
+    for (int i = 1; i <= 5; ++i)
+        una << QStringList{"Refranes", QStringLiteral("Pregunta %1?").arg(i), "A", "B", "C", "D"};
+    una[0][1] = QStringLiteral("¿Pregunta 1?");  // the only letter beyond ASCII
+    QTest::newRow("Windows-1252 with one letter beyond ASCII")
+        << windows1252::aBytes(QString::fromUtf8(packs::pack(una))).replace("Categor\xED" "a", "Categoria") << "Windows-1252" << QStringList()
+        << 5 << "¿Pregunta 1?";
+    QTest::newRow("Windows-1252, a byte without a character in row 3")
+        << windows1252::aBytes(QString::fromUtf8(packs::pack(siete))).replace("S\xED 2", "S\x81 2") << "Windows-1252"
+        << QStringList{"Fila 3: hay un carácter que no se puede leer"} << 6 << "¿Pregunta 1 de Refranes?";
+}
+
+void TestPaquetes::unreadableCharacterLeavesOnlyItsRowOut()
+{
+    // A UTF-8 file with a byte that is not UTF-8 is still read as UTF-8: the row with the
+    // character that cannot be read is named and left out, the others keep their accents.
+    // A file of Windows-1252 (its letters beyond ASCII never UTF-8) is read as that.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, problems);
+    QFETCH(int, played);
+    QFETCH(QString, firstQuestion);
+    const paquete::Lectura l = paquete::leerBytes(bytes);
+    QVERIFY2(l.rechazo.isEmpty(), qPrintable(l.rechazo));
+    QCOMPARE(l.codificacion, encoding);
+    QCOMPARE(l.problemas, problems);
+    QCOMPARE(l.preguntasJugables(), played);
+    QCOMPARE(l.buenas.front().textos.pregunta, firstQuestion);
+    for (const paquete::Pregunta &q : l.buenas) {
+        QVERIFY2(!q.textos.pregunta.contains(QChar::ReplacementCharacter), qPrintable(q.textos.pregunta));
+        for (const QString &r : q.textos.respuestas)
+            QVERIFY2(!r.contains(QChar::ReplacementCharacter) && !r.contains(QStringLiteral("Ã")), qPrintable(r));
+        QVERIFY2(!q.textos.pregunta.contains(QStringLiteral("Ã")) && !q.categoria.contains(QStringLiteral("Ã")), qPrintable(q.categoria));
+    }
 }
 
 void TestPaquetes::brokenPacks_data()

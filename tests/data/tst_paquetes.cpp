@@ -6,12 +6,14 @@
 #include "support/TestGame.h"
 
 #include "data/GameDatabase.h"
+#include "data/GameRules.h"
 #include "data/Paquetes.h"
 #include "platform/Random.h"
 #include "platform/Windows1252.h"
 
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <set>
@@ -81,6 +83,28 @@ QStringList listing(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
+// Every row of a table, in order, as one text each.
+QStringList tableRows(const GameDatabase &db, const QString &table)
+{
+    QStringList out;
+    QSqlQuery q(db.connection());
+    if (q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.record().count(); ++i)
+                fields << q.value(i).toString();
+            out << fields.join(QLatin1Char('|'));
+        }
+    return out;
+}
+
+QStringList sortedKeys(const QHash<QString, qint64> &h)
+{
+    QStringList k = h.keys();
+    k.sort();
+    return k;
+}
+
 QList<QStringList> withRow(QList<QStringList> rows, int row, int column, const QString &value)
 {
     rows[row - 2][column] = value;  // row as the spreadsheet numbers it
@@ -119,8 +143,14 @@ private slots:
     void historyRecordedAndForgotten();
     void orderOfTheDraw();
     void tiesAreDrawnAtRandom();
+    void drawReadsOnlyWhatItTakes_data();
+    void drawReadsOnlyWhatItTakes();
     void twentyGamesWithoutRepeats();
     void packQuestionKeepsItsHistoryWhenThePackIsReplaced();
+    void removedPackTakesItsHistory();
+    void replacedPackForgetsTheQuestionsItDropped();
+    void historyOfPacksGoneIsForgottenAtTheNextStart_data();
+    void historyOfPacksGoneIsForgottenAtTheNextStart();
 };
 
 void TestPaquetes::fixturesOpen_data()
@@ -749,6 +779,41 @@ void TestPaquetes::tiesAreDrawnAtRandom()
     QCOMPARE(firsts, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+void TestPaquetes::drawReadsOnlyWhatItTakes_data()
+{
+    QTest::addColumn<int>("asked");  // of a pool of 30
+    for (int n : {0, 3, 24, 26, 29, 30})
+        QTest::newRow(qPrintable(QStringLiteral("%1 of 30 asked").arg(n))) << n;
+}
+
+void TestPaquetes::drawReadsOnlyWhatItTakes()
+{
+    // The board takes a category's first five by reading the history of its questions only
+    // as far as it needs; they are the first five of the whole order, with the same draws.
+    QFETCH(int, asked);
+    Fixture f;
+    QVERIFY(packs::write(f.file(QStringLiteral("Larga.csv")), packs::pack(questions(QStringLiteral("Larga"), 30))));
+    QVERIFY(f.paquetes->agregar(f.file(QStringLiteral("Larga.csv"))).agregado());
+    const auto larga = f.paquetes->categoriasEnJuego().back();
+    QCOMPARE(int(larga->preguntas.size()), 30);
+    Random elegir(11);
+    std::set<int> hechas;
+    while (int(hechas.size()) < asked)
+        hechas.insert(elegir.draw(30) - 1);
+    qint64 cuando = 1000;
+    for (int i : hechas)  // one after another in the order of the pool, at uneven steps
+        QVERIFY(f.paquetes->anotarHecha(larga->preguntas[size_t(i)], cuando += (i % 3 == 0 ? 7 : 1)));
+    for (int seed = 1; seed <= 20; ++seed) {
+        Random a(seed), b(seed);
+        std::vector<int> whole = ordenParaElSorteo(larga->preguntas, f.paquetes->hechas(), a);
+        whole.resize(5);
+        QCOMPARE(f.again()->primerasDelSorteo(larga->preguntas, 5, b), whole);
+        QCOMPARE(a.next(), b.next());  // the same draws taken
+    }
+    Random c(1);
+    QCOMPARE(f.paquetes->primerasDelSorteo({}, 5, c), std::vector<int>());
+}
+
 void TestPaquetes::twentyGamesWithoutRepeats()
 {
     // Twenty games in a row with the game's own questions, six categories each and five
@@ -808,6 +873,131 @@ void TestPaquetes::packQuestionKeepsItsHistoryWhenThePackIsReplaced()
     QCOMPARE(reyes->nombre, QStringLiteral("Reyes"));
     const std::vector<int> order = ordenParaElSorteo(reyes->preguntas, f.again()->hechas(), rnd);
     QCOMPARE(reyes->preguntas[size_t(order.back())].textos.pregunta, QStringLiteral("¿Pregunta 3 de Reyes?"));
+}
+
+void TestPaquetes::removedPackTakesItsHistory()
+{
+    // A pack removed takes its questions' rows of the history with it; the other packs', the
+    // computer's and the game's own stay, and the honour roll is not touched.
+    Fixture f;
+    QVERIFY(packs::write(f.file(QStringLiteral("Uno.csv")), packs::pack(questions(QStringLiteral("Uno"), 5))));
+    QVERIFY(packs::write(f.file(QStringLiteral("Dos.csv")), packs::pack(questions(QStringLiteral("Dos"), 5))));
+    QVERIFY(packs::write(f.equipo() + QStringLiteral("/Escuela.csv"), packs::pack(questions(QStringLiteral("Escuela"), 5))));
+    const QString uno = f.paquetes->agregar(f.file(QStringLiteral("Uno.csv"))).clave;
+    QVERIFY(f.paquetes->agregar(f.file(QStringLiteral("Dos.csv"))).agregado());
+    QStringList kept;
+    qint64 cuando = 1000;
+    for (const auto &c : f.paquetes->categoriasEnJuego()) {
+        if (c->nombre == QLatin1String("Uno")) {
+            for (const PreguntaEnJuego &p : c->preguntas)
+                QVERIFY(f.paquetes->anotarHecha(p, ++cuando));
+        } else if (c->idCategoria == 1 || c->conjunto != QLatin1String("juego")) {
+            QVERIFY(f.paquetes->anotarHecha(c->preguntas[1], ++cuando));
+            kept << c->preguntas[1].clave;
+        }
+    }
+    QCOMPARE(kept.size(), 3);
+    QCOMPARE(f.paquetes->hechas().size(), 8);
+    const QStringList record = tableRows(f.db, QStringLiteral("Record"));
+    QVERIFY(!record.isEmpty());
+
+    QString error;
+    QVERIFY2(f.paquetes->quitar(uno, &error), qPrintable(error));
+    kept.sort();
+    QCOMPARE(sortedKeys(f.paquetes->hechas()), kept);
+    QCOMPARE(sortedKeys(f.again()->hechas()), kept);
+    QCOMPARE(tableRows(f.db, QStringLiteral("Record")), record);
+    // Added again, its questions are new to the history.
+    QVERIFY(f.paquetes->agregar(f.file(QStringLiteral("Uno.csv"))).agregado());
+    QCOMPARE(sortedKeys(f.again()->hechas()), kept);
+}
+
+void TestPaquetes::replacedPackForgetsTheQuestionsItDropped()
+{
+    // A pack added in place of one of the same name keeps the history of the questions it
+    // still holds and forgets those it no longer holds; another pack's history stays.
+    Fixture f;
+    const QString file = f.file(QStringLiteral("Historia.csv"));
+    QVERIFY(packs::write(file, packs::pack(questions(QStringLiteral("Reyes"), 6))));
+    QVERIFY(f.paquetes->agregar(file).agregado());
+    QVERIFY(packs::write(f.file(QStringLiteral("Otro.csv")), packs::pack(questions(QStringLiteral("Reyes"), 5))));
+    QVERIFY(f.paquetes->agregar(f.file(QStringLiteral("Otro.csv"))).agregado());
+    qint64 cuando = 1000;
+    for (const auto &c : f.paquetes->categoriasEnJuego())
+        if (c->conjunto != QLatin1String("juego"))
+            for (const PreguntaEnJuego &p : c->preguntas)
+                QVERIFY(f.paquetes->anotarHecha(p, ++cuando));
+    QCOMPARE(f.paquetes->hechas().size(), 11);
+
+    QList<QStringList> nueva = questions(QStringLiteral("Reyes"), 6);
+    nueva[2][1] = QStringLiteral("¿Pregunta 3 de Reyes, dicha de otro modo?");
+    nueva.removeAt(4);
+    nueva += questions(QStringLiteral("Reyes"), 1, 7);
+    QVERIFY(packs::write(file, packs::pack(nueva)));
+    QVERIFY(f.paquetes->agregar(file).agregado());
+    QStringList expected;
+    for (int i : {1, 2, 4, 6})
+        expected << QStringLiteral("paquete:Historia.csv\n¿Pregunta %1 de Reyes?").arg(i);
+    for (int i = 1; i <= 5; ++i)
+        expected << QStringLiteral("paquete:Otro.csv\n¿Pregunta %1 de Reyes?").arg(i);
+    expected.sort();
+    QCOMPARE(sortedKeys(f.again()->hechas()), expected);
+}
+
+void TestPaquetes::historyOfPacksGoneIsForgottenAtTheNextStart_data()
+{
+    QTest::addColumn<bool>("packThere");  // the player still has the pack "Aquí.csv"
+    QTest::newRow("a pack still there") << true;
+    QTest::newRow("no packs folder at all") << false;
+}
+
+void TestPaquetes::historyOfPacksGoneIsForgottenAtTheNextStart()
+{
+    // A player's database where an older version left the history of packs since removed:
+    // the first write of the next start forgets the rows of the player's packs that are not
+    // there, and keeps the packs' that are, the computer's packs', the game's own and any
+    // row it does not know; a start that writes nothing changes nothing; the honour roll is
+    // not touched.
+    QFETCH(bool, packThere);
+    Fixture f;
+    if (packThere) {
+        QVERIFY(packs::write(f.file(QStringLiteral("Aquí.csv")), packs::pack(questions(QStringLiteral("Aquí"), 5))));
+        QVERIFY(f.paquetes->agregar(f.file(QStringLiteral("Aquí.csv"))).agregado());
+    }
+    const QStringList old{QStringLiteral("paquete:Aquí.csv\n¿Pregunta 1 de Aquí?"), QStringLiteral("paquete:Ido.csv\n¿Una?"),
+                          QStringLiteral("paquete:Ido.csv\n¿Otra?"), QStringLiteral("paquete:Aquí.csv.viejo\n¿Una?"),
+                          QStringLiteral("equipo:Viejo.csv\n¿Una?"), QStringLiteral("juego:1"), QStringLiteral("paquete:sin salto")};
+    {
+        QSqlQuery q(f.db.connection());
+        for (const QString &crear : gamedb::playerTableStatements())
+            QVERIFY(q.exec(crear));
+        qint64 cuando = 100;
+        for (const QString &clave : old) {
+            q.prepare(QStringLiteral("INSERT INTO PreguntasHechas (Clave, Texto, Cuando) VALUES (?, ?, ?)"));
+            q.addBindValue(clave);
+            q.addBindValue(clave.section(QLatin1Char('\n'), 1));
+            q.addBindValue(++cuando);
+            QVERIFY(q.exec());
+        }
+    }
+    const QStringList record = tableRows(f.db, QStringLiteral("Record"));
+    QStringList all = old;
+    all.sort();
+
+    auto next = f.again();
+    Random rnd(5);
+    next->sortearTablero(rnd);
+    QCOMPARE(sortedKeys(next->hechas()), all);
+    const PreguntaEnJuego juego2{QStringLiteral("juego:2"), 2, {}};
+    QVERIFY(next->anotarHecha(juego2, 500));
+    QStringList expected{QStringLiteral("equipo:Viejo.csv\n¿Una?"), QStringLiteral("juego:1"), QStringLiteral("juego:2"),
+                         QStringLiteral("paquete:sin salto")};
+    if (packThere)
+        expected << QStringLiteral("paquete:Aquí.csv\n¿Pregunta 1 de Aquí?");
+    expected.sort();
+    QCOMPARE(sortedKeys(f.again()->hechas()), expected);
+    QCOMPARE(tableRows(f.db, QStringLiteral("Record")), record);
+    QCOMPARE(GameDatabase::checkFile(f.dbPath()), QStringList());
 }
 
 QTEST_MAIN(TestPaquetes)

@@ -150,17 +150,21 @@ int main(int argc, char **argv)
             }
         q.exec(QStringLiteral("COMMIT"));
     }
-    const Medicion history;
-    const int asked = int(paquetes.hechas().size());
-    std::printf("reading the history of %d questions asked: %.0f ms (wall %.0f ms), once a game\n", asked, ms(history.cpu()),
-                ms(history.wall()));
+    int asked = 0;
+    {
+        QSqlQuery q(db.connection());
+        if (q.exec(QStringLiteral("SELECT count(*) FROM PreguntasHechas")) && q.next())
+            asked = q.value(0).toInt();
+    }
+    std::printf("a history of %d questions asked\n", asked);
 
-    // Boards as the single-player game draws them (sortearTablero): the categories in play,
-    // six of different names drawn, their pools ordered, five of each taken.
+    // Boards as the single-player game draws them (Paquetes::sortearTablero): the categories
+    // in play, six of different names drawn, the history of their questions read, their
+    // pools ordered, five of each taken.
     Figures board;
     for (int b = 0; b < boards; ++b) {
         const Medicion t;
-        const Tablero tablero = sortearTablero(paquetes.categoriasParaElTablero(), paquetes.hechas(), rnd);
+        const Tablero tablero = paquetes.sortearTablero(rnd);
         board.add(t);
         const int taken = int(std::count_if(tablero.preguntas.begin(), tablero.preguntas.end(),
                                             [](const PreguntaDelTablero &p) { return !p.pregunta.isEmpty(); }));

@@ -82,6 +82,22 @@ QString demasiadoGrande(qint64 bytes)
         .arg(kMaxBytes / (1024 * 1024));
 }
 
+// Whether a text decoded as UTF-8 with errors (each an U+FFFD) is UTF-8 with a few bad
+// bytes rather than Windows-1252: its letters beyond ASCII are mostly well-formed UTF-8.
+// Windows-1252 writes each such letter as one byte that UTF-8 cannot read alone; two of
+// them make a UTF-8 character only by chance (an accented capital before «…» or «»»).
+bool esUtf8ConFallos(const QString &text)
+{
+    int buenas = 0;
+    int malas = 0;
+    for (QChar c : text)
+        if (c == QChar::ReplacementCharacter)
+            ++malas;
+        else if (c.unicode() > 0x7F)
+            ++buenas;
+    return buenas >= malas;
+}
+
 // The text of the file and the name of its encoding.
 QString decodificar(const QByteArray &b, QString *codificacion)
 {
@@ -96,7 +112,7 @@ QString decodificar(const QByteArray &b, QString *codificacion)
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(b);
-    if (!utf8.hasError()) {
+    if (!utf8.hasError() || esUtf8ConFallos(text)) {
         *codificacion = QStringLiteral("UTF-8");
         return text;
     }
@@ -106,8 +122,9 @@ QString decodificar(const QByteArray &b, QString *codificacion)
 }
 
 // Records of a CSV text: fields split at the separator outside quotes, records at CR LF, LF
-// or CR outside quotes. A quote opens a quoted field only at its start; inside, two quotes
-// stand for one. Anything else is taken as it stands.
+// or CR outside quotes. A quote opens a quoted field only at its start, after spaces if
+// any (they are dropped, as are spaces after its closing quote); inside, two quotes stand
+// for one. Anything else is taken as it stands.
 class Lector {
 public:
     Lector(const QString &texto, QChar separador) : m_t(texto), m_sep(separador) {}
@@ -123,7 +140,8 @@ public:
         ++m_fila;
         QString campo;
         bool comillas = false;
-        bool alInicio = true;
+        bool alInicio = true;   // only spaces so far in this field
+        bool cerrada = false;   // its quotes closed, only spaces since
         const qsizetype n = m_t.size();
         while (m_pos < n) {
             const QChar c = m_t[m_pos++];
@@ -132,23 +150,30 @@ public:
                     campo += c;
                 else if (m_pos < n && m_t[m_pos] == QLatin1Char('"'))
                     campo += m_t[m_pos++];
-                else
+                else {
                     comillas = false;
+                    cerrada = true;
+                }
             } else if (c == QLatin1Char('"') && alInicio) {
+                campo.clear();  // the spaces before the quotes
                 comillas = true;
                 alInicio = false;
             } else if (c == m_sep) {
                 *campos << campo;
                 campo.clear();
                 alInicio = true;
+                cerrada = false;
             } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
                 if (c == QLatin1Char('\r') && m_pos < n && m_t[m_pos] == QLatin1Char('\n'))
                     ++m_pos;
                 *campos << campo;
                 return true;
+            } else if (espacio(c) && cerrada) {
+                // the spaces after the quotes
             } else {
                 campo += c;
-                alInicio = false;
+                alInicio = alInicio && espacio(c);
+                cerrada = false;
             }
         }
         *abierta = comillas;
@@ -158,6 +183,9 @@ public:
     int fila() const { return m_fila; }
 
 private:
+    // A space or a tab that does not separate fields.
+    bool espacio(QChar c) const { return c == QLatin1Char(' ') || (c == QLatin1Char('\t') && m_sep != QLatin1Char('\t')); }
+
     const QString &m_t;
     QChar m_sep;
     qsizetype m_pos = 0;
@@ -402,6 +430,8 @@ Lectura leerBytes(const QByteArray &bytes)
                              .arg(l.separador == QLatin1Char('\t') ? QStringLiteral("tabulador") : QString(l.separador)));
                 break;
             }
+        if (std::any_of(v.begin(), v.end(), [](const QString &t) { return t.contains(QChar::ReplacementCharacter); }))
+            problema(QStringLiteral("hay un carácter que no se puede leer"));
         for (int c = 0; c < kNumColumnas; ++c)
             if (v[size_t(c)].isEmpty())
                 problema(QStringLiteral("falta %1").arg(QString::fromUtf8(kColumnas[c].campo)));

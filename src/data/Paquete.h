@@ -6,9 +6,11 @@
 // The file: a header row Categoría;Pregunta;Correcta;Incorrecta 1;Incorrecta 2;Incorrecta 3
 // (and, if wanted, Fuente), headings matched without regard to case, accents or order, then
 // one question per row. The separator (";", "," or tab) is found from the header; the
-// encoding is UTF-8 with or without BOM, UTF-16 with BOM, or else Windows-1252; fields may
-// be quoted ("...") and hold separators, quotes written twice and line breaks; lines end in
-// CR LF, LF or CR. Texts are kept as they are written (no markup, nothing run): only their
+// encoding is UTF-8 with or without BOM, UTF-16 with BOM, or else Windows-1252 (a file whose
+// letters beyond ASCII are mostly UTF-8 is UTF-8: a row with a character that cannot be read
+// is named and left out); fields may be quoted ("...", with spaces around the quotes or
+// not) and hold separators, quotes written twice and line breaks; lines end in CR LF, LF or
+// CR. Texts are kept as they are written (no markup, nothing run): only their
 // line breaks, tabs and control characters become spaces, and runs of spaces one.
 //
 // The check names every problem by its row, as the spreadsheet numbers it (the header is

@@ -1,17 +1,23 @@
 #pragma once
 // The sets of questions a single-player game draws its board from: the game's own (of each
 // category it draws, the first ten questions) and the player's packs (data/Paquete.h), each
-// with a tick "en juego"; and the history of the questions asked, so that a board asks
-// those asked least recently first.
+// with a tick "en juego"; the history of the questions asked, so that a board asks those
+// asked least recently first; and the draw of the single-player board from them.
 //
 // The player's packs are copies, in Paquetes/ beside the player's Juego.db: a pack plays
 // from its copy, whatever becomes of the file it was added from. Packs in a folder of the
 // computer (/usr/share/tribulon/paquetes/) are offered to every player of it and play from
 // there. The ticks and the history are tables of the player's Juego.db
 // (gamedb::playerTableStatements), made with the first write and kept by updates of the
-// content.
+// content. The history keeps only questions of sets that are there: a pack removed takes
+// its questions' rows with it, a pack replaced those of the questions it no longer holds,
+// and the first write of each start forgets the rows of the player's packs that are gone
+// (left by older versions of the game). The computer's packs and the game's own keep
+// theirs (an update of the content sees to the game's own); the honour roll is never
+// touched.
 #include "data/Paquete.h"
 #include "data/TablasDelJuego.h"
+#include "model/Tablero.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -58,7 +64,8 @@ class Paquetes {
 public:
     static constexpr const char *kCarpetaDelEquipo = "/usr/share/tribulon/paquetes";
     static constexpr const char *kJuego = "juego";
-    // A board shows six categories: with fewer in play, the game's own are in play as well.
+    // A board shows six categories of different names: with fewer names in play, the game's
+    // own are in play as well.
     static constexpr int kCategoriasDelTablero = 6;
 
     // `db` is the player's game database (its folder holds Paquetes/); `carpetaDelEquipo`
@@ -106,8 +113,24 @@ public:
     // Both in one list, the filling first.
     Categorias categoriasEnJuego();
 
-    // When each question was last asked (milliseconds since 1970), by PreguntaEnJuego::clave.
-    const QHash<QString, qint64> &hechas();
+    // The draw of a single-player board from the categories in play: six categories with
+    // six different names, drawn evenly among `enJuego`, or all of those when they give
+    // fewer than six names, the rest then drawn among `relleno` and the columns shuffled.
+    // Of each category, the first five of its pool in the order of ordenParaElSorteo (never
+    // asked first, then the least recently asked), placed on its $100 to $500 buttons in
+    // random order. Only when both lists together give fewer than six names (a game
+    // database whose categories share a name) does a name come twice; columns stay empty
+    // only when they hold fewer than six categories. Of the history, only the rows of the
+    // six categories' questions are read.
+    Tablero sortearTablero(Random &rnd);
+    // The first `cuantas` of a pool in the order of ordenParaElSorteo (with the same draws of
+    // `rnd`), the history read only as far as they need: a few questions at a time, in the
+    // random part of the order, until that many never asked are found.
+    std::vector<int> primerasDelSorteo(const std::vector<PreguntaEnJuego> &preguntas, size_t cuantas, Random &rnd) const;
+
+    // The whole history: when each question was last asked (milliseconds since 1970), by
+    // PreguntaEnJuego::clave. The draw never reads it all.
+    QHash<QString, qint64> hechas() const;
     // Records a question as asked at `cuando` (later than every question before it: one
     // asked in the same millisecond as the last counts as one after it).
     bool anotarHecha(const PreguntaEnJuego &pregunta, qint64 cuando = QDateTime::currentMSecsSinceEpoch(),
@@ -122,6 +145,11 @@ private:
     const Categorias &categoriasDe(const ConjuntoDePreguntas &conjunto);
     QHash<QString, bool> ticks();
     bool ejecutar(const QString &sql, const QVariantList &valores, QString *error);
+    bool hacerTablas(QString *error);
+    // When each of these questions was last asked, read from the history for them alone; 0
+    // for one never asked.
+    std::vector<qint64> cuandoSeHicieron(const QStringList &claves) const;
+    void olvidarPaquetesQuitados();
 
     QSqlDatabase m_db;
     QString m_carpeta;
@@ -134,8 +162,7 @@ private:
     };
     QHash<QString, Leido> m_leidos;  // by file path, while the file stays as it was read
     std::optional<Categorias> m_delJuego;
-    std::optional<QHash<QString, qint64>> m_hechas;
-    qint64 m_ultima = 0;  // the latest Cuando recorded
+    std::optional<qint64> m_ultima;  // the latest Cuando recorded, once read
     bool m_tablasHechas = false;  // the tables are there (made by this store, if need be)
 };
 
@@ -144,3 +171,6 @@ private:
 // the order starts over from the one asked longest ago. Indexes into `preguntas`.
 std::vector<int> ordenParaElSorteo(const std::vector<PreguntaEnJuego> &preguntas, const QHash<QString, qint64> &hechas,
                                    Random &rnd);
+
+// A question of the board as the history of the questions asked takes it.
+PreguntaEnJuego enJuego(const PreguntaDelTablero &p);

@@ -15,6 +15,8 @@
 #include <vector>
 
 class GameDatabase;
+class Random;
+struct Tablero;
 
 struct FichaPersonaje {
     qint16 id = 0;  // IDPersonaje, also the number of its picture
@@ -73,3 +75,9 @@ private:
     std::optional<QHash<int, QString>> m_nombresDeCategorias;
     std::optional<QHash<int, TextosPregunta>> m_textosDePreguntas;
 };
+
+// The draw of a board from the game database (the two-computer game's): six different
+// categories out of the playable ones (every category but the last, reserved row) and, for
+// each, five different questions out of its first ten, in the order of the questions'
+// category index.
+Tablero sortearTablero(TablasDelJuego &tablas, Random &rnd);

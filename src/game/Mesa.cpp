@@ -1,6 +1,7 @@
 #include "game/Mesa.h"
 
 #include "data/Paquetes.h"
+#include "data/TablasDelJuego.h"
 
 #include <QDateTime>
 
@@ -10,7 +11,7 @@ Tablero sortearTablero(const Mesa &mesa)
 {
     if (!mesa.paquetes)
         return sortearTablero(mesa.tablas, mesa.random);
-    return sortearTablero(mesa.paquetes->categoriasParaElTablero(), mesa.paquetes->hechas(), mesa.random);
+    return mesa.paquetes->sortearTablero(mesa.random);
 }
 
 void anotarHecha(const Mesa &mesa, const PreguntaDelTablero &pregunta)

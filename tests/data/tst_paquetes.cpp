@@ -6,11 +6,14 @@
 #include "support/TestGame.h"
 
 #include "data/GameDatabase.h"
+#include "data/GameRules.h"
 #include "data/Paquetes.h"
 #include "platform/Random.h"
+#include "platform/Windows1252.h"
 
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <set>
@@ -80,6 +83,28 @@ QStringList listing(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
+// Every row of a table, in order, as one text each.
+QStringList tableRows(const GameDatabase &db, const QString &table)
+{
+    QStringList out;
+    QSqlQuery q(db.connection());
+    if (q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.record().count(); ++i)
+                fields << q.value(i).toString();
+            out << fields.join(QLatin1Char('|'));
+        }
+    return out;
+}
+
+QStringList sortedKeys(const QHash<QString, qint64> &h)
+{
+    QStringList k = h.keys();
+    k.sort();
+    return k;
+}
+
 QList<QStringList> withRow(QList<QStringList> rows, int row, int column, const QString &value)
 {
     rows[row - 2][column] = value;  // row as the spreadsheet numbers it
@@ -100,6 +125,10 @@ private slots:
     void markupIsKeptAsCharacters();
     void headingsSeparatorsEncodings_data();
     void headingsSeparatorsEncodings();
+    void spacesAroundQuotedFields_data();
+    void spacesAroundQuotedFields();
+    void unreadableCharacterLeavesOnlyItsRowOut_data();
+    void unreadableCharacterLeavesOnlyItsRowOut();
     void brokenPacks_data();
     void brokenPacks();
     void templateIsAPlayablePack();
@@ -114,8 +143,14 @@ private slots:
     void historyRecordedAndForgotten();
     void orderOfTheDraw();
     void tiesAreDrawnAtRandom();
+    void drawReadsOnlyWhatItTakes_data();
+    void drawReadsOnlyWhatItTakes();
     void twentyGamesWithoutRepeats();
     void packQuestionKeepsItsHistoryWhenThePackIsReplaced();
+    void removedPackTakesItsHistory();
+    void replacedPackForgetsTheQuestionsItDropped();
+    void historyOfPacksGoneIsForgottenAtTheNextStart_data();
+    void historyOfPacksGoneIsForgottenAtTheNextStart();
 };
 
 void TestPaquetes::fixturesOpen_data()
@@ -134,6 +169,8 @@ void TestPaquetes::fixturesOpen_data()
         << "tabuladores.csv" << "UTF-8" << "\t" << 9 << 1 << 5
         << QStringList{"Fila 4: dos respuestas iguales",
                        "Fila 8: la categoría «Colores» tiene 3 preguntas buenas y necesita al menos 5 para salir en el tablero"};
+    QTest::newRow("UTF-8 with one byte of Windows-1252") << "utf8-un-byte-malo.csv" << "UTF-8" << ";" << 13 << 2 << 12
+                                                         << QStringList{"Fila 12: hay un carácter que no se puede leer"};
 }
 
 void TestPaquetes::fixturesOpen()
@@ -253,6 +290,111 @@ void TestPaquetes::headingsSeparatorsEncodings()
     QCOMPARE(l.buenas.front().textos.pregunta, firstQuestion);
     QCOMPARE(l.buenas.front().categoria, QStringLiteral("Refranes"));
     QCOMPARE(l.problemas, problems);
+}
+
+void TestPaquetes::spacesAroundQuotedFields_data()
+{
+    // Rows written by hand: every field of a question row quoted, with `antes` written
+    // before its opening quote and `despues` after its closing one; the header as written.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("firstQuestion");
+    QList<QStringList> rows = questions(QStringLiteral("Historia"), 5);
+    auto written = [&rows](const QString &pregunta, QChar sep, const QString &antes, const QString &despues) {
+        QList<QStringList> r = rows;
+        r[0][1] = pregunta;
+        QString out = header().join(QString(sep) + QLatin1Char(' ')) + QStringLiteral("\r\n");
+        for (const QStringList &row : r) {
+            QStringList fields;
+            for (QString f : row)
+                fields << antes + QLatin1Char('"') + f.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"') + despues;
+            out += fields.join(sep) + QStringLiteral("\r\n");
+        }
+        return out.toUtf8();
+    };
+    const QString soledad = QStringLiteral("¿Quién escribió «Cien años de soledad», de verdad?");
+    QTest::newRow("a space after the comma, then quotes") << written(soledad, QLatin1Char(','), QStringLiteral(" "), QString())
+                                                          << soledad;
+    QTest::newRow("spaces after the closing quote") << written(soledad, QLatin1Char(','), QString(), QStringLiteral("  ")) << soledad;
+    QTest::newRow("spaces on both sides, ;") << written(QStringLiteral("¿Uno; dos; \"tres\"?"), QLatin1Char(';'), QStringLiteral("  "),
+                                                        QStringLiteral(" "))
+                                             << QStringLiteral("¿Uno; dos; \"tres\"?");
+    QTest::newRow("a space and a tab before the quotes, a line break inside")
+        << written(QStringLiteral("¿Dos,\nlíneas?"), QLatin1Char(','), QStringLiteral(" \t"), QString()) << QStringLiteral("¿Dos, líneas?");
+}
+
+void TestPaquetes::spacesAroundQuotedFields()
+{
+    // Spaces between a separator and a quoted field, on either side, leave it one quoted
+    // field: what it holds between its quotes is its text, separators and all.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, firstQuestion);
+    const paquete::Lectura l = paquete::leerBytes(bytes);
+    QVERIFY2(l.rechazo.isEmpty(), qPrintable(l.rechazo));
+    QCOMPARE(l.problemas, QStringList());
+    QCOMPARE(l.preguntasJugables(), 5);
+    QCOMPARE(l.buenas.front().categoria, QStringLiteral("Historia"));
+    QCOMPARE(l.buenas.front().textos.pregunta, firstQuestion);
+    QCOMPARE(l.buenas.front().textos.respuestas, (std::array<QString, 4>{"Sí 1", "No 1", "Tal vez 1", "Nunca 1"}));
+}
+
+void TestPaquetes::unreadableCharacterLeavesOnlyItsRowOut_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<int>("played");
+    QTest::addColumn<QString>("firstQuestion");  // with its accents as the file means them
+    const QByteArray malo = packs::read(packs::fixture(QStringLiteral("utf8-un-byte-malo.csv")));
+    QTest::newRow("UTF-8, one byte of Windows-1252 in row 12")
+        << malo << "UTF-8" << QStringList{"Fila 12: hay un carácter que no se puede leer"} << 12 << "¿Cuál es la capital de Perú?";
+    QTest::newRow("the same with a BOM") << QByteArray("\xEF\xBB\xBF") + malo << "UTF-8 con BOM"
+                                         << QStringList{"Fila 12: hay un carácter que no se puede leer"} << 12
+                                         << "¿Cuál es la capital de Perú?";
+    const QList<QStringList> siete = questions(QStringLiteral("Refranes"), 7);
+    QTest::newRow("UTF-8, a sequence cut short in row 4, a byte of Windows-1252 in row 6")
+        << QByteArray(packs::pack(siete)).replace("S\xC3\xAD 3", "S\xC3 3").replace("S\xC3\xAD 5", "S\xED 5") << "UTF-8"
+        << QStringList{"Fila 4: hay un carácter que no se puede leer", "Fila 6: hay un carácter que no se puede leer"} << 5
+        << "¿Pregunta 1 de Refranes?";
+    // A file of Windows-1252 is still taken for one, even where two of its bytes happen to
+    // make a UTF-8 character («PERÚ…»: 0xDA 0x85).
+    QList<QStringList> peru = questions(QStringLiteral("Países"), 5);
+    peru[0][1] = QStringLiteral("¿Dónde está PERÚ…?");
+    QTest::newRow("Windows-1252 with a pair of bytes that UTF-8 reads")
+        << windows1252::aBytes(QString::fromUtf8(packs::pack(peru))) << "Windows-1252" << QStringList() << 5 << "¿Dónde está PERÚ…?";
+    QList<QStringList> una;
+    for (int i = 1; i <= 5; ++i)
+        una << QStringList{"Refranes", QStringLiteral("Pregunta %1?").arg(i), "A", "B", "C", "D"};
+    una[0][1] = QStringLiteral("¿Pregunta 1?");  // the only letter beyond ASCII
+    QTest::newRow("Windows-1252 with one letter beyond ASCII")
+        << windows1252::aBytes(QString::fromUtf8(packs::pack(una))).replace("Categor\xED" "a", "Categoria") << "Windows-1252" << QStringList()
+        << 5 << "¿Pregunta 1?";
+    QTest::newRow("Windows-1252, a byte without a character in row 3")
+        << windows1252::aBytes(QString::fromUtf8(packs::pack(siete))).replace("S\xED 2", "S\x81 2") << "Windows-1252"
+        << QStringList{"Fila 3: hay un carácter que no se puede leer"} << 6 << "¿Pregunta 1 de Refranes?";
+}
+
+void TestPaquetes::unreadableCharacterLeavesOnlyItsRowOut()
+{
+    // A UTF-8 file with a byte that is not UTF-8 is still read as UTF-8: the row with the
+    // character that cannot be read is named and left out, the others keep their accents.
+    // A file of Windows-1252 (its letters beyond ASCII never UTF-8) is read as that.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, problems);
+    QFETCH(int, played);
+    QFETCH(QString, firstQuestion);
+    const paquete::Lectura l = paquete::leerBytes(bytes);
+    QVERIFY2(l.rechazo.isEmpty(), qPrintable(l.rechazo));
+    QCOMPARE(l.codificacion, encoding);
+    QCOMPARE(l.problemas, problems);
+    QCOMPARE(l.preguntasJugables(), played);
+    QCOMPARE(l.buenas.front().textos.pregunta, firstQuestion);
+    for (const paquete::Pregunta &q : l.buenas) {
+        QVERIFY2(!q.textos.pregunta.contains(QChar::ReplacementCharacter), qPrintable(q.textos.pregunta));
+        for (const QString &r : q.textos.respuestas)
+            QVERIFY2(!r.contains(QChar::ReplacementCharacter) && !r.contains(QStringLiteral("Ã")), qPrintable(r));
+        QVERIFY2(!q.textos.pregunta.contains(QStringLiteral("Ã")) && !q.categoria.contains(QStringLiteral("Ã")), qPrintable(q.categoria));
+    }
 }
 
 void TestPaquetes::brokenPacks_data()
@@ -637,6 +779,41 @@ void TestPaquetes::tiesAreDrawnAtRandom()
     QCOMPARE(firsts, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+void TestPaquetes::drawReadsOnlyWhatItTakes_data()
+{
+    QTest::addColumn<int>("asked");  // of a pool of 30
+    for (int n : {0, 3, 24, 26, 29, 30})
+        QTest::newRow(qPrintable(QStringLiteral("%1 of 30 asked").arg(n))) << n;
+}
+
+void TestPaquetes::drawReadsOnlyWhatItTakes()
+{
+    // The board takes a category's first five by reading the history of its questions only
+    // as far as it needs; they are the first five of the whole order, with the same draws.
+    QFETCH(int, asked);
+    Fixture f;
+    QVERIFY(packs::write(f.file(QStringLiteral("Larga.csv")), packs::pack(questions(QStringLiteral("Larga"), 30))));
+    QVERIFY(f.paquetes->agregar(f.file(QStringLiteral("Larga.csv"))).agregado());
+    const auto larga = f.paquetes->categoriasEnJuego().back();
+    QCOMPARE(int(larga->preguntas.size()), 30);
+    Random elegir(11);
+    std::set<int> hechas;
+    while (int(hechas.size()) < asked)
+        hechas.insert(elegir.draw(30) - 1);
+    qint64 cuando = 1000;
+    for (int i : hechas)  // one after another in the order of the pool, at uneven steps
+        QVERIFY(f.paquetes->anotarHecha(larga->preguntas[size_t(i)], cuando += (i % 3 == 0 ? 7 : 1)));
+    for (int seed = 1; seed <= 20; ++seed) {
+        Random a(seed), b(seed);
+        std::vector<int> whole = ordenParaElSorteo(larga->preguntas, f.paquetes->hechas(), a);
+        whole.resize(5);
+        QCOMPARE(f.again()->primerasDelSorteo(larga->preguntas, 5, b), whole);
+        QCOMPARE(a.next(), b.next());  // the same draws taken
+    }
+    Random c(1);
+    QCOMPARE(f.paquetes->primerasDelSorteo({}, 5, c), std::vector<int>());
+}
+
 void TestPaquetes::twentyGamesWithoutRepeats()
 {
     // Twenty games in a row with the game's own questions, six categories each and five
@@ -696,6 +873,131 @@ void TestPaquetes::packQuestionKeepsItsHistoryWhenThePackIsReplaced()
     QCOMPARE(reyes->nombre, QStringLiteral("Reyes"));
     const std::vector<int> order = ordenParaElSorteo(reyes->preguntas, f.again()->hechas(), rnd);
     QCOMPARE(reyes->preguntas[size_t(order.back())].textos.pregunta, QStringLiteral("¿Pregunta 3 de Reyes?"));
+}
+
+void TestPaquetes::removedPackTakesItsHistory()
+{
+    // A pack removed takes its questions' rows of the history with it; the other packs', the
+    // computer's and the game's own stay, and the honour roll is not touched.
+    Fixture f;
+    QVERIFY(packs::write(f.file(QStringLiteral("Uno.csv")), packs::pack(questions(QStringLiteral("Uno"), 5))));
+    QVERIFY(packs::write(f.file(QStringLiteral("Dos.csv")), packs::pack(questions(QStringLiteral("Dos"), 5))));
+    QVERIFY(packs::write(f.equipo() + QStringLiteral("/Escuela.csv"), packs::pack(questions(QStringLiteral("Escuela"), 5))));
+    const QString uno = f.paquetes->agregar(f.file(QStringLiteral("Uno.csv"))).clave;
+    QVERIFY(f.paquetes->agregar(f.file(QStringLiteral("Dos.csv"))).agregado());
+    QStringList kept;
+    qint64 cuando = 1000;
+    for (const auto &c : f.paquetes->categoriasEnJuego()) {
+        if (c->nombre == QLatin1String("Uno")) {
+            for (const PreguntaEnJuego &p : c->preguntas)
+                QVERIFY(f.paquetes->anotarHecha(p, ++cuando));
+        } else if (c->idCategoria == 1 || c->conjunto != QLatin1String("juego")) {
+            QVERIFY(f.paquetes->anotarHecha(c->preguntas[1], ++cuando));
+            kept << c->preguntas[1].clave;
+        }
+    }
+    QCOMPARE(kept.size(), 3);
+    QCOMPARE(f.paquetes->hechas().size(), 8);
+    const QStringList record = tableRows(f.db, QStringLiteral("Record"));
+    QVERIFY(!record.isEmpty());
+
+    QString error;
+    QVERIFY2(f.paquetes->quitar(uno, &error), qPrintable(error));
+    kept.sort();
+    QCOMPARE(sortedKeys(f.paquetes->hechas()), kept);
+    QCOMPARE(sortedKeys(f.again()->hechas()), kept);
+    QCOMPARE(tableRows(f.db, QStringLiteral("Record")), record);
+    // Added again, its questions are new to the history.
+    QVERIFY(f.paquetes->agregar(f.file(QStringLiteral("Uno.csv"))).agregado());
+    QCOMPARE(sortedKeys(f.again()->hechas()), kept);
+}
+
+void TestPaquetes::replacedPackForgetsTheQuestionsItDropped()
+{
+    // A pack added in place of one of the same name keeps the history of the questions it
+    // still holds and forgets those it no longer holds; another pack's history stays.
+    Fixture f;
+    const QString file = f.file(QStringLiteral("Historia.csv"));
+    QVERIFY(packs::write(file, packs::pack(questions(QStringLiteral("Reyes"), 6))));
+    QVERIFY(f.paquetes->agregar(file).agregado());
+    QVERIFY(packs::write(f.file(QStringLiteral("Otro.csv")), packs::pack(questions(QStringLiteral("Reyes"), 5))));
+    QVERIFY(f.paquetes->agregar(f.file(QStringLiteral("Otro.csv"))).agregado());
+    qint64 cuando = 1000;
+    for (const auto &c : f.paquetes->categoriasEnJuego())
+        if (c->conjunto != QLatin1String("juego"))
+            for (const PreguntaEnJuego &p : c->preguntas)
+                QVERIFY(f.paquetes->anotarHecha(p, ++cuando));
+    QCOMPARE(f.paquetes->hechas().size(), 11);
+
+    QList<QStringList> nueva = questions(QStringLiteral("Reyes"), 6);
+    nueva[2][1] = QStringLiteral("¿Pregunta 3 de Reyes, dicha de otro modo?");
+    nueva.removeAt(4);
+    nueva += questions(QStringLiteral("Reyes"), 1, 7);
+    QVERIFY(packs::write(file, packs::pack(nueva)));
+    QVERIFY(f.paquetes->agregar(file).agregado());
+    QStringList expected;
+    for (int i : {1, 2, 4, 6})
+        expected << QStringLiteral("paquete:Historia.csv\n¿Pregunta %1 de Reyes?").arg(i);
+    for (int i = 1; i <= 5; ++i)
+        expected << QStringLiteral("paquete:Otro.csv\n¿Pregunta %1 de Reyes?").arg(i);
+    expected.sort();
+    QCOMPARE(sortedKeys(f.again()->hechas()), expected);
+}
+
+void TestPaquetes::historyOfPacksGoneIsForgottenAtTheNextStart_data()
+{
+    QTest::addColumn<bool>("packThere");  // the player still has the pack "Aquí.csv"
+    QTest::newRow("a pack still there") << true;
+    QTest::newRow("no packs folder at all") << false;
+}
+
+void TestPaquetes::historyOfPacksGoneIsForgottenAtTheNextStart()
+{
+    // A player's database where an older version left the history of packs since removed:
+    // the first write of the next start forgets the rows of the player's packs that are not
+    // there, and keeps the packs' that are, the computer's packs', the game's own and any
+    // row it does not know; a start that writes nothing changes nothing; the honour roll is
+    // not touched.
+    QFETCH(bool, packThere);
+    Fixture f;
+    if (packThere) {
+        QVERIFY(packs::write(f.file(QStringLiteral("Aquí.csv")), packs::pack(questions(QStringLiteral("Aquí"), 5))));
+        QVERIFY(f.paquetes->agregar(f.file(QStringLiteral("Aquí.csv"))).agregado());
+    }
+    const QStringList old{QStringLiteral("paquete:Aquí.csv\n¿Pregunta 1 de Aquí?"), QStringLiteral("paquete:Ido.csv\n¿Una?"),
+                          QStringLiteral("paquete:Ido.csv\n¿Otra?"), QStringLiteral("paquete:Aquí.csv.viejo\n¿Una?"),
+                          QStringLiteral("equipo:Viejo.csv\n¿Una?"), QStringLiteral("juego:1"), QStringLiteral("paquete:sin salto")};
+    {
+        QSqlQuery q(f.db.connection());
+        for (const QString &crear : gamedb::playerTableStatements())
+            QVERIFY(q.exec(crear));
+        qint64 cuando = 100;
+        for (const QString &clave : old) {
+            q.prepare(QStringLiteral("INSERT INTO PreguntasHechas (Clave, Texto, Cuando) VALUES (?, ?, ?)"));
+            q.addBindValue(clave);
+            q.addBindValue(clave.section(QLatin1Char('\n'), 1));
+            q.addBindValue(++cuando);
+            QVERIFY(q.exec());
+        }
+    }
+    const QStringList record = tableRows(f.db, QStringLiteral("Record"));
+    QStringList all = old;
+    all.sort();
+
+    auto next = f.again();
+    Random rnd(5);
+    next->sortearTablero(rnd);
+    QCOMPARE(sortedKeys(next->hechas()), all);
+    const PreguntaEnJuego juego2{QStringLiteral("juego:2"), 2, {}};
+    QVERIFY(next->anotarHecha(juego2, 500));
+    QStringList expected{QStringLiteral("equipo:Viejo.csv\n¿Una?"), QStringLiteral("juego:1"), QStringLiteral("juego:2"),
+                         QStringLiteral("paquete:sin salto")};
+    if (packThere)
+        expected << QStringLiteral("paquete:Aquí.csv\n¿Pregunta 1 de Aquí?");
+    expected.sort();
+    QCOMPARE(sortedKeys(f.again()->hechas()), expected);
+    QCOMPARE(tableRows(f.db, QStringLiteral("Record")), record);
+    QCOMPARE(GameDatabase::checkFile(f.dbPath()), QStringList());
 }
 
 QTEST_MAIN(TestPaquetes)

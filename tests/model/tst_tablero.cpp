@@ -33,7 +33,7 @@ struct Mesa {
             return QString();
         return paquetes.agregar(file).clave;
     }
-    Tablero sortear() { return sortearTablero(paquetes.categoriasParaElTablero(), paquetes.hechas(), random); }
+    Tablero sortear() { return paquetes.sortearTablero(random); }
     // Records the board's questions of column `col` as shown, the first `n` of them in row
     // order, one millisecond apart from `cuando` on.
     void hacer(const Tablero &t, int col, int n, qint64 cuando)

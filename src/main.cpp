@@ -8,10 +8,9 @@
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
-#include "platform/RedLocal.h"
-#include "platform/SerialPort.h"
 #include "platform/QtTranslations.h"
 #include "platform/Sound.h"
+#include "platform/TransportesDiferidos.h"
 #include "platform/Ajustes.h"
 #include "shell/MDITribulon.h"
 #include "shell/Startup.h"
@@ -164,12 +163,9 @@ int main(int argc, char **argv)
     // (TRIBULON_COMM1 and TRIBULON_COMM2 may name other devices than the first two serial
     // ports), and "Red local" (TRIBULON_RED_PUERTO, TRIBULON_RED_DIFUSION, TRIBULON_RED_OTRO).
     // "Red local" tells the other game this database's content version, so that two
-    // computers with different questions find out before they play.
-    QtSerialPorts serial = QtSerialPorts::fromEnvironment();
-    RedLocalConfig redConfig = RedLocalConfig::fromEnvironment();
-    redConfig.contenido = contentversion::ofFile(db->path());
-    RedLocal red(redConfig);
-    TransportList transports{&serial, &red};
+    // computers with different questions find out before they play. They are loaded when
+    // the connection window first lists them: a start loads no network or serial library.
+    TransportesDiferidos transports(TransportesDiferidos::moduloJuntoAlPrograma(), contentversion::ofFile(db->path()));
     Platform platform{dialogs, sound, random, folder, end, &transports};
     // The player's settings: how the window was left, the time to answer.
     const std::unique_ptr<QSettings> settings = ajustes::abrir();

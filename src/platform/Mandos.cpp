@@ -1,5 +1,7 @@
 #include "platform/Mandos.h"
 
+#include "platform/Biblioteca.h"
+
 #include <SDL.h>
 #include <atomic>
 #include <chrono>
@@ -33,13 +35,7 @@ const SdlJoy &sdlJoy()
             l.problem = QString::fromLocal8Bit(::dlerror());
             return l;
         }
-        auto find = [&](auto &pointer, const char *name) {
-            void *symbol = ::dlsym(sdl, name);
-            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(symbol);
-            if (!symbol)
-                l.problem += QStringLiteral("falta %1 en SDL2; ").arg(QLatin1String(name));
-        };
-#define TRIBULON_JOY_FIND(name) find(l.name, #name);
+#define TRIBULON_JOY_FIND(name) buscarFuncion(sdl, l.name, #name, "SDL2", l.problem);
         TRIBULON_JOY_FUNCTIONS(TRIBULON_JOY_FIND)
 #undef TRIBULON_JOY_FIND
         return l;

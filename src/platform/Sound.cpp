@@ -1,5 +1,6 @@
 #include "platform/Sound.h"
 #include "platform/Paths.h"
+#include "platform/Biblioteca.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -86,13 +87,7 @@ const SdlLibrary &sdlLibrary()
             l.problem = QString::fromLocal8Bit(::dlerror());
             return l;
         }
-        auto find = [&](auto &pointer, const char *name) {
-            void *symbol = ::dlsym(mixer, name);
-            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(symbol);
-            if (!symbol)
-                l.problem += QStringLiteral("falta %1 en SDL2_mixer; ").arg(QLatin1String(name));
-        };
-#define TRIBULON_SDL_FIND(name) find(l.name, #name);
+#define TRIBULON_SDL_FIND(name) buscarFuncion(mixer, l.name, #name, "SDL2_mixer", l.problem);
         TRIBULON_SDL_FUNCTIONS(TRIBULON_SDL_FIND)
 #undef TRIBULON_SDL_FIND
         // Already loaded with the mixer, which needs it.
@@ -101,13 +96,7 @@ const SdlLibrary &sdlLibrary()
             l.noSynth = QString::fromLocal8Bit(::dlerror());
             return l;
         }
-        auto findFluid = [&](auto &pointer, const char *name) {
-            void *symbol = ::dlsym(fluid, name);
-            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(symbol);
-            if (!symbol)
-                l.noSynth += QStringLiteral("falta %1 en FluidSynth; ").arg(QLatin1String(name));
-        };
-#define TRIBULON_FLUID_FIND(name, ...) findFluid(l.name, #name);
+#define TRIBULON_FLUID_FIND(name, ...) buscarFuncion(fluid, l.name, #name, "FluidSynth", l.noSynth);
         TRIBULON_FLUID_FUNCTIONS(TRIBULON_FLUID_FIND)
 #undef TRIBULON_FLUID_FIND
         return l;

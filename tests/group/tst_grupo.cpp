@@ -58,6 +58,18 @@ struct Grupo {
         key(k);
         unirse()->cmdAceptar_Click();
     }
+    // Plugs in the controller (four buttons) and reads it.
+    void plug()
+    {
+        g.mandos.conectar(kMando, 4);
+        c->mandos().tmrMandos_Timer();
+    }
+    // Joins with a button of the controller and accepts the character offered first.
+    void joinButton(int b)
+    {
+        button(b);
+        unirse()->cmdAceptar_Click();
+    }
     void start()
     {
         c->empezarJuego();
@@ -157,11 +169,9 @@ void TestGrupoVentanas::unpluggedControllerTakenOverByAKey()
     // stops; the first free key that player presses becomes the buzzer. A controller of four
     // buttons answers with them for its own player.
     Grupo t;
-    t.g.mandos.conectar(kMando, 4);
-    t.c->mandos().tmrMandos_Timer();
+    t.plug();
     t.joinKey(Qt::Key_Q);
-    t.button(2);
-    t.unirse()->cmdAceptar_Click();
+    t.joinButton(2);
     t.start();
     t.open(0);
     t.button(2);
@@ -344,11 +354,9 @@ void TestGrupoVentanas::controllerPulledOutWhileJoining()
     // so, and the next free key or button gives the player a buzzer again instead of
     // joining somebody new; a taken key still joins nobody.
     Grupo t;
-    t.g.mandos.conectar(kMando, 4);
-    t.c->mandos().tmrMandos_Timer();
+    t.plug();
     t.joinKey(Qt::Key_Q);
-    t.button(2);
-    t.unirse()->cmdAceptar_Click();
+    t.joinButton(2);
     QCOMPARE(t.c->jugadores(), 2);
     t.g.mandos.desconectar(kMando);
     t.c->mandos().tmrMandos_Timer();
@@ -375,11 +383,9 @@ void TestGrupoVentanas::endingPausesTheGame()
     // the player who held the buzzer still holds it with the time that was left. The same
     // holds for the answers that had not appeared yet, and for the answer window.
     Grupo t;
-    t.g.mandos.conectar(kMando, 4);
-    t.c->mandos().tmrMandos_Timer();
+    t.plug();
     t.joinKey(Qt::Key_Q);
-    t.button(3);
-    t.unirse()->cmdAceptar_Click();
+    t.joinButton(3);
     t.joinKey(Qt::Key_P);
     t.start();
     t.tablero()->cmdpregunta_Click(0);
@@ -483,8 +489,7 @@ void TestGrupoVentanas::doublePressDoesNotAnswer()
     QFETCH(bool, controller);
     QFETCH(int, buzzer);
     Grupo t;
-    t.g.mandos.conectar(kMando, 4);
-    t.c->mandos().tmrMandos_Timer();
+    t.plug();
     const auto press = [&] { controller ? t.button(buzzer) : t.key(buzzer); };
     press();
     t.unirse()->cmdAceptar_Click();
@@ -530,13 +535,11 @@ void TestGrupoVentanas::racesGoByThePressesOwnTimes()
     constexpr ulong kCuentaDelTeclado = 3000000;  // the window system's count, its own start
     Grupo t;
     VirtualClock &clock = *t.g.clock();
-    t.g.mandos.conectar(kMando, 4);
-    t.c->mandos().tmrMandos_Timer();
+    t.plug();
     // The keys' and the controllers' counts are learnt from presses handled at once.
     t.key(Qt::Key_Q, kCuentaDelTeclado + ulong(clock.now()));
     t.unirse()->cmdAceptar_Click();
-    t.button(3);
-    t.unirse()->cmdAceptar_Click();
+    t.joinButton(3);
     t.start();
     t.tablero()->cmdpregunta_Click(0);
     t.pregunta()->tmrRespuestas_Timer();

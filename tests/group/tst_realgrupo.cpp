@@ -57,6 +57,17 @@ int inkOfTheBigLine(const VirtualScreen &screen, const RealPlayer &p, const QCol
     return n;
 }
 
+// The chooser's Enter opens the focused question; once its answers are up, `winner` presses
+// its key: whether that player's panel lit up.
+bool openAndWin(RealPlayer &p, int winner)
+{
+    if (!p.key(QStringLiteral("Return"))
+        || !p.waitFor(respuesta(0), [](const QColor &c) { return near(c, 192, 192, 192); }))
+        return false;
+    pause(200);
+    return p.key(kTeclas[winner]) && waitLit(p, winner, 3000);
+}
+
 // Three players join with Q, P and Z (the characters by the arrows and Enter, the names
 // proposed) and "Empezar" opens the board: the drawn chooser, or -1 when no panel lit.
 int joinThreeAndStart(RealPlayer &p)
@@ -112,13 +123,8 @@ void TestRealGrupo::threePlayersPlayAQuestionWithKeys()
     const int chooser = joinThreeAndStart(p);
     QVERIFY2(chooser >= 0, "the board did not open with a chooser's panel lit");
 
-    QVERIFY(p.key(QStringLiteral("Return")));  // the first question, focused
-    QVERIFY2(p.waitFor(respuesta(0), [](const QColor &c) { return near(c, 192, 192, 192); }),
-             "the answers did not appear");
-    pause(200);
     const int winner = (chooser + 1) % 3;
-    QVERIFY(p.key(kTeclas[winner]));
-    QVERIFY2(waitLit(p, winner, 3000), "the winner's panel did not light up");
+    QVERIFY2(openAndWin(p, winner), "the question did not open or its winner's panel did not light up");
     QVERIFY(p.key(QStringLiteral("1")));
 
     // To the end of the question: a right answer (the answer window, then the winner
@@ -162,13 +168,8 @@ void TestRealGrupo::endingPausesAndTimeOutIsTold()
     QVERIFY2(p.up(), "the game did not show its main window");
     const int chooser = joinThreeAndStart(p);
     QVERIFY2(chooser >= 0, "the board did not open with a chooser's panel lit");
-    QVERIFY(p.key(QStringLiteral("Return")));
-    QVERIFY2(p.waitFor(respuesta(0), [](const QColor &c) { return near(c, 192, 192, 192); }),
-             "the answers did not appear");
-    pause(200);
     const int winner = (chooser + 2) % 3;
-    QVERIFY(p.key(kTeclas[winner]));
-    QVERIFY2(waitLit(p, winner, 3000), "the winner's panel did not light up");
+    QVERIFY2(openAndWin(p, winner), "the question did not open or its winner's panel did not light up");
     QVERIFY(inkOfTheBigLine(screen, p, QColor(255, 255, 128)) > 20);  // "¡Contesta …!"
     // Juego → Terminar juego (the fourth item while a group plays); the box stays up 7 s.
     QVERIFY(p.key(QStringLiteral("alt+j")));

@@ -37,9 +37,10 @@ public:
     }
 };
 
-void waitMs(qint64 from, int ms)
+// Waits until `ms` have passed since `from` started, to the microsecond.
+void waitMs(const QElapsedTimer &from, int ms)
 {
-    while (SystemClock::steadyMs() < from + ms) {
+    while (from.nsecsElapsed() < qint64(ms) * 1000000) {
     }
 }
 
@@ -208,7 +209,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < races; ++i) {
         frmPreguntaGrupo *q = m.open();
         const int first = i % 2;
-        const qint64 t = SystemClock::steadyMs();
+        QElapsedTimer t;
+        t.start();
         m.press(first);
         waitMs(t, 2);
         m.press(1 - first);
@@ -224,7 +226,8 @@ int main(int argc, char **argv)
     int mixed = 0;
     for (int i = 0; i < races; ++i) {
         frmPreguntaGrupo *q = m.open();
-        const qint64 t = SystemClock::steadyMs();
+        QElapsedTimer t;
+        t.start();
         int expected;
         if (i % 2 == 0) {
             // The button first; the key 2 ms later is handled at once, before the reading.

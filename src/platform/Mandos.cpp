@@ -14,7 +14,7 @@
 namespace {
 
 #define TRIBULON_JOY_FUNCTIONS(F) \
-    F(SDL_SetHint) F(SDL_InitSubSystem) F(SDL_QuitSubSystem) F(SDL_GetError) F(SDL_GetTicks64) \
+    F(SDL_SetHint) F(SDL_InitSubSystem) F(SDL_QuitSubSystem) F(SDL_GetError) \
     F(SDL_JoystickUpdate) F(SDL_PeepEvents) F(SDL_JoystickOpen) F(SDL_JoystickClose) \
     F(SDL_JoystickInstanceID) F(SDL_JoystickName) F(SDL_JoystickNumButtons) F(SDL_JoystickFromInstanceID) \
     F(SDL_JoystickEventState) F(SDL_FlushEvents)
@@ -46,7 +46,7 @@ const SdlJoy &sdlJoy()
 
 // SDL's joystick events, taken from its queue without pumping the rest of it (the game has
 // no SDL window; the sound thread's SDL is audio alone). SDL stamps a button's event when
-// it reads the controller, so a thread reads them every millisecond and keeps what it
+// it reads the controller, so a thread reads them every half millisecond and keeps what it
 // read for the game's next reading; every call into SDL's joysticks is made under one lock.
 class SdlFuente : public FuenteDeMandos {
 public:
@@ -69,8 +69,6 @@ public:
             return false;
         }
         m_api->SDL_JoystickEventState(SDL_ENABLE);
-        // Stamps on the system's monotonic count of milliseconds, as SDL's ticks are.
-        m_base = SystemClock::steadyMs() - qint64(m_api->SDL_GetTicks64());
         m_abierta = true;
         m_seguir = true;
         m_hilo = std::thread([this] { muestrear(); });
@@ -116,13 +114,16 @@ private:
                 const std::lock_guard lock(m_mutex);
                 leerSdl();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(Mandos::kMuestreoMs));
+            std::this_thread::sleep_for(std::chrono::microseconds(Mandos::kMuestreoUs));
         }
     }
 
     // With m_mutex held.
     void leerSdl()
     {
+        // A button seen now went down since the last reading: it is stamped with this
+        // reading's time, on the system's monotonic count.
+        m_lectura = SystemClock::steadyMs();
         m_api->SDL_JoystickUpdate();
         SDL_Event ev[32];
         int n;
@@ -168,7 +169,7 @@ private:
             m.tipo = EventoDeMando::Tipo::Boton;
             m.mando = int(e.jbutton.which);
             m.boton = e.jbutton.button;
-            m.sello = m_base + qint64(e.jbutton.timestamp);
+            m.sello = m_lectura;
             break;
         default:
             return;
@@ -178,7 +179,7 @@ private:
 
     const SdlJoy *m_api = nullptr;
     bool m_abierta = false;
-    qint64 m_base = 0;
+    qint64 m_lectura = 0;  // under m_mutex
     std::mutex m_mutex;
     std::atomic<bool> m_seguir{false};
     std::thread m_hilo;

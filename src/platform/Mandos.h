@@ -3,9 +3,9 @@
 // joystick API: every button of every controller, those plugged in before the game and
 // those plugged in or pulled out while it runs. SDL is loaded when the controllers are
 // first opened (the group game), not at start. While they are open, a thread of their own
-// reads them every millisecond, so that each press is stamped within a millisecond of the
-// moment it was made (two presses 2 ms apart keep their order); a timer hands what it read
-// to the game every 8 ms, each press with its time on the game's clock.
+// reads them every half millisecond, so that each press is stamped within a millisecond of
+// the moment it was made (two presses 2 ms apart keep their order); a timer hands what it
+// read to the game every 8 ms, each press with its time on the game's clock.
 #include "platform/Clock.h"
 #include "platform/Sellos.h"
 
@@ -45,8 +45,8 @@ class Mandos : public QObject {
     Q_OBJECT
 public:
     static constexpr int kLecturaMs = 8;
-    // How often SDL's source reads the controllers themselves.
-    static constexpr int kMuestreoMs = 1;
+    // How often SDL's source reads the controllers themselves, in microseconds.
+    static constexpr int kMuestreoUs = 500;
 
     Mandos(std::unique_ptr<FuenteDeMandos> fuente, Clock &clock, QObject *parent = nullptr);
     ~Mandos() override;

@@ -14,7 +14,7 @@ TransportesDiferidos::~TransportesDiferidos() = default;
 
 QString TransportesDiferidos::moduloJuntoAlPrograma()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/tribulon-transportes.so");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Modulos/tribulon-transportes.so");
 }
 
 // The module stays loaded for the rest of the run: the transports' code lives in it.

@@ -1,7 +1,9 @@
 #pragma once
 // The ways to join the other computer of a two-player game, loaded the first time they are
 // asked for. The serial ports (Qt SerialPort) and "Red local" (Qt Network) live in a module
-// of their own beside the program, tribulon-transportes.so, so that the program starts
+// of their own in the program's folder Modulos/, tribulon-transportes.so (a folder of its
+// own: a shared object right in lib/tribulon would make the package run ldconfig for a
+// module nobody links against), so that the program starts
 // without loading either library, nor the dozen more they bring (udev, Kerberos, libproxy…),
 // and loads them when the connection window first lists the transports.
 //

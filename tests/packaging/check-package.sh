@@ -34,7 +34,7 @@ check "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
 check "desktop-file-validate" desktop-file-validate "$desktop"
 
 # What an installed game needs, where the system looks for it.
-for f in usr/games/tribulon usr/lib/tribulon/tribulon usr/lib/tribulon/tribulon-transportes.so usr/lib/tribulon/Tablas/Juego.db \
+for f in usr/games/tribulon usr/lib/tribulon/tribulon usr/lib/tribulon/Modulos/tribulon-transportes.so usr/lib/tribulon/Tablas/Juego.db \
          usr/lib/tribulon/Musica/Presentacion.mid usr/share/applications/tribulon.desktop \
          usr/share/icons/hicolor/48x48/apps/tribulon.png usr/share/icons/hicolor/scalable/apps/tribulon.svg \
          usr/share/metainfo/org.example.tribulon.metainfo.xml usr/share/man/man6/tribulon.6.gz \

@@ -11,7 +11,7 @@
 #include <QtTest>
 
 namespace {
-const QString kModulo = QStringLiteral(TRIBULON_RUNTIME_DIR "/tribulon-transportes.so");
+const QString kModulo = QStringLiteral(TRIBULON_RUNTIME_DIR "/Modulos/tribulon-transportes.so");
 }
 
 class TestTransportesDiferidos : public QObject {

@@ -34,10 +34,13 @@ std::optional<QByteArray> run(const QString &display, const QString &program, co
 VirtualScreen::VirtualScreen(QSize size)
     : m_size(size)
 {
-    // Xvfb picks a free display number and writes it on the descriptor given.
+    // Xvfb picks a free display number and writes it on the descriptor given. It must not
+    // reset when its last client leaves: a game connecting while xdotool's brief connection
+    // has just closed would find the server resetting and fail to start.
     m_xvfb.setProgram(QStringLiteral("Xvfb"));
     m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         QStringLiteral("-noreset")});
     m_xvfb.setStandardErrorFile(QProcess::nullDevice());
     m_xvfb.start();
     if (!m_xvfb.waitForStarted(5000))

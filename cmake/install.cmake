@@ -1,5 +1,5 @@
 # Installation of Tribulon as one self-contained folder plus desktop integration:
-#   <prefix>/lib/tribulon/            tribulon, Modulos/tribulon-transportes.so, Tablas/Juego.db, Musica/*
+#   <prefix>/lib/tribulon/            tribulon, Modulos/tribulon-transportes.so and tribulon-telefonos.so, Tablas/Juego.db, Musica/*
 #   <prefix>/games/tribulon           launcher (symbolic link into lib/tribulon), where
 #                                     Debian keeps games; on a user's PATH
 #   <prefix>/share/applications/      tribulon.desktop
@@ -21,7 +21,7 @@ set(TRIBULON_INSTALL_DIR "lib/tribulon")
 
 install(TARGETS tribulon tribulon-mdb RUNTIME DESTINATION "${TRIBULON_INSTALL_DIR}")
 # The transports of the two-player game, which the program loads from beside itself.
-install(TARGETS tribulon-transportes LIBRARY DESTINATION "${TRIBULON_INSTALL_DIR}/Modulos")
+install(TARGETS tribulon-transportes tribulon-telefonos LIBRARY DESTINATION "${TRIBULON_INSTALL_DIR}/Modulos")
 # The data the game reads beside its executable: the database and the music.
 install(DIRECTORY "${TRIBULON_RUNTIME_DIR}/Tablas" "${TRIBULON_RUNTIME_DIR}/Musica"
         DESTINATION "${TRIBULON_INSTALL_DIR}")

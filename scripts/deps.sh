@@ -7,11 +7,13 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev
   libqt6sql6-sqlite qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
+  qt6-websockets-dev qt6-httpserver-dev libqrencode-dev
   mdbtools-dev
   fonts-liberation2 fonts-comic-neue
   sqlite3 sox socat xvfb xauth imagemagick xdotool strace
   librsvg2-bin desktop-file-utils
   dpkg-dev file lintian appstream
+  chromium chromium-driver python3-selenium zbar-tools
 )
 
 missing=()

@@ -11,14 +11,18 @@
 #include "platform/Sound.h"
 #include "platform/StatusPanels.h"
 
+#include <QBuffer>
+#include <QPainter>
 #include <algorithm>
 #include <cstdio>
 
-ControladorGrupo::ControladorGrupo(const Mesa &mesa, std::unique_ptr<FuenteDeMandos> mandos, QObject *parent)
+ControladorGrupo::ControladorGrupo(const Mesa &mesa, std::unique_ptr<FuenteDeMandos> mandos, QObject *parent,
+                                   std::unique_ptr<Telefonos> telefonos)
     : QObject(parent)
     , m_mesa(mesa)
     , m_teclas(mesa.clock)
     , m_mandos(std::move(mandos), mesa.clock)
+    , m_telefonos(std::move(telefonos))
     , m_sonido(mesa.ctx.newSoundPlayer())
 {
     connect(&m_teclas, &TeclasDeTimbre::pulsada, this,
@@ -41,6 +45,7 @@ ControladorGrupo::ControladorGrupo(const Mesa &mesa, std::unique_ptr<FuenteDeMan
         std::fflush(stderr);
         m_unirse->avisar(QStringLiteral("No se pueden leer los mandos de juego: use el teclado."));
     }
+    abrirTelefonos();
 }
 
 ControladorGrupo::~ControladorGrupo()
@@ -57,6 +62,8 @@ void ControladorGrupo::abandonar()
     if (m_partida)
         m_partida->interrumpir();
     m_mandos.cerrar();
+    if (m_telefonos)
+        m_telefonos->cerrar();
     m_mesa.ctx.unload<frmRespuesta>();
     m_mesa.ctx.unload<frmPreguntaGrupo>();
     m_mesa.ctx.unload<frmFinalGrupo>();
@@ -103,7 +110,8 @@ void ControladorGrupo::timbrePulsado(const Timbre &t, qint64 sello)
             listarJugadores();
             return;
         }
-        unirse(t);
+        if (!t.esTelefono())  // a phone joins with its page, not by pressing
+            unirse(t);
         return;
     }
     const int j = m_timbres.jugadorDe(t);
@@ -189,6 +197,158 @@ void ControladorGrupo::alta(int personaje, const QString &nombre)
     listarJugadores();
 }
 
+// ---- Phones ----
+
+void ControladorGrupo::abrirTelefonos()
+{
+    if (!m_telefonos)
+        return;
+    m_telefonos->alta = [this](int asiento, int personaje, const QString &nombre) {
+        return altaDeTelefono(asiento, personaje, nombre);
+    };
+    m_telefonos->pulsado = [this](int asiento, qint64 sello) { timbrePulsado(Timbre::deTelefono(asiento), sello); };
+    m_telefonos->contestado = [this](int asiento, int ranura) { contestarDesdeTelefono(asiento, ranura); };
+    m_telefonos->presencia = [this](int asiento, bool presente) { presenciaDeTelefono(asiento, presente); };
+    if (!m_telefonos->abrir()) {
+        if (m_unirse)
+            m_unirse->mostrarTelefonos({}, QString(),
+                                       QStringLiteral("Los teléfonos no pueden unirse: %1").arg(m_telefonos->problema()));
+        m_telefonos.reset();
+        return;
+    }
+    // The characters' pictures for the page, six to a row, in the order of their numbers.
+    const std::vector<FichaPersonaje> todos = m_mesa.tablas.personajes(24);
+    QImage retratos(6 * 64, 4 * 64, QImage::Format_RGB32);
+    retratos.fill(Qt::white);
+    {
+        QPainter p(&retratos);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (const FichaPersonaje &f : todos) {
+            if (f.id < 1 || f.id > 24)
+                continue;
+            const QRect celda(((f.id - 1) % 6) * 64, ((f.id - 1) / 6) * 64, 64, 64);
+            const QPixmap pic = m_mesa.ctx.imlPersonajes().pic(f.id);
+            if (pic.isNull())
+                continue;
+            const QSize s = pic.size().scaled(celda.size(), Qt::KeepAspectRatio);
+            p.drawPixmap(QRect(celda.center() - QPoint(s.width() / 2, s.height() / 2), s), pic);
+        }
+    }
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    retratos.save(&jpeg, "JPEG", 80);
+    m_telefonos->retratos(jpeg.data());
+    QString nota = m_telefonos->problema();
+    if (nota.isEmpty() && m_telefonos->puerto() != m_telefonos->puertoPedido())
+        nota = QStringLiteral("El puerto %1 estaba ocupado: los teléfonos usan el %2.")
+                   .arg(m_telefonos->puertoPedido())
+                   .arg(m_telefonos->puerto());
+    if (m_unirse)
+        m_unirse->mostrarTelefonos(m_telefonos->qr(), m_telefonos->direccion(), nota);
+    ofrecerAsientos();
+}
+
+QString ControladorGrupo::altaDeTelefono(int asiento, int personaje, const QString &nombre)
+{
+    if (m_cerrado || m_partida || !m_unirse)
+        return QStringLiteral("El juego ya empezó: no se puede unir.");
+    if (pausado())
+        return QStringLiteral("Un momento: el juego está en pausa.");
+    if (m_unirse->eligiendo())
+        return QStringLiteral("Un momento: el jugador %1 está eligiendo su personaje. Pruebe otra vez.").arg(m_timbres.jugadores());
+    if (std::any_of(m_perfiles.begin(), m_perfiles.end(), [&](const Perfil &p) { return p.personaje == personaje; }))
+        return QStringLiteral("Ese personaje ya no está libre: elija otro.");
+    if (m_timbres.unir(Timbre::deTelefono(asiento)) != Timbres::Alta::Unido)
+        return QStringLiteral("Ya hay ocho jugadores: no caben más.");
+    m_perfiles.push_back(Perfil{personaje, nombre});
+    m_unirse->avisar(QString());
+    sonar(media::kMusicaPanel);
+    listarJugadores();
+    return QString();
+}
+
+void ControladorGrupo::contestarDesdeTelefono(int asiento, int ranura)
+{
+    if (m_cerrado || pausado() || !m_partida || m_partida->fase() != Partida::Fase::Pregunta)
+        return;
+    const int j = m_timbres.jugadorDe(Timbre::deTelefono(asiento));
+    if (j >= 0 && m_partida->abierta()->timbre == j)
+        m_jugadores[size_t(j)]->contestar(ranura);
+}
+
+void ControladorGrupo::presenciaDeTelefono(int asiento, bool presente)
+{
+    auto it = std::find(m_telefonosAusentes.begin(), m_telefonosAusentes.end(), asiento);
+    if (presente && it != m_telefonosAusentes.end())
+        m_telefonosAusentes.erase(it);
+    else if (!presente && it == m_telefonosAusentes.end())
+        m_telefonosAusentes.push_back(asiento);
+    listarJugadores();
+    refrescarPaneles();
+}
+
+bool ControladorGrupo::ausente(int jugador) const
+{
+    const Timbre &t = m_timbres.timbre(jugador);
+    return t.esTelefono() && std::count(m_telefonosAusentes.begin(), m_telefonosAusentes.end(), t.telefono) > 0;
+}
+
+void ControladorGrupo::ofrecerAsientos()
+{
+    if (!m_telefonos)
+        return;
+    QString cerradas;
+    if (m_partida || !m_unirse)
+        cerradas = QStringLiteral("El juego ya empezó: no se puede unir.");
+    else if (m_timbres.jugadores() >= Timbres::kMaximo)
+        cerradas = QStringLiteral("Ya hay ocho jugadores: no caben más.");
+    std::vector<Telefonos::Libre> libres;
+    for (const FichaPersonaje &f : personajesLibres())
+        libres.push_back({f.id, f.nombre});
+    m_telefonos->altas(libres, cerradas);
+}
+
+// What each phone shows: the same states as the players' panels, in the page's words.
+void ControladorGrupo::estadoDeTelefonos()
+{
+    if (!m_telefonos)
+        return;
+    const auto &a = m_partida ? m_partida->abierta() : std::optional<Partida::PreguntaAbierta>();
+    for (int j = 0; j < int(m_perfiles.size()); ++j) {
+        const Timbre &t = m_timbres.timbre(j);
+        if (!t.esTelefono())
+            continue;
+        Telefonos::Estado e;
+        e.total = m_partida ? m_partida->total(j) : 0;
+        auto poner = [&e](const char *clave, const QString &texto) {
+            e.clave = QString::fromLatin1(clave);
+            e.texto = texto;
+        };
+        if (!m_partida) {
+            poner("unido", QStringLiteral("Ya está en el juego: espere a que empiece"));
+        } else if (m_partida->fase() == Partida::Fase::Terminada) {
+            const int puesto = m_partida->puestos()[size_t(j)];
+            poner("final", QStringLiteral("Fin del juego: quedó en el puesto %1").arg(puesto));
+        } else if (a && a->timbre == j) {
+            poner("conteste", QStringLiteral("¡Conteste!"));
+            e.respuestas.assign(a->respuestas.begin(), a->respuestas.end());
+        } else if (a && a->bloqueados[size_t(j)]) {
+            poner("bloqueado", QStringLiteral("Bloqueado: pulsó antes de tiempo"));
+        } else if (a && a->fuera[size_t(j)]) {
+            poner("fuera", QStringLiteral("Fuera de esta pregunta"));
+        } else if (a && a->timbre >= 0) {
+            poner("otro", QStringLiteral("Contesta %1").arg(m_perfiles[size_t(a->timbre)].nombre));
+        } else if (a && a->vivos && !a->correcta.has_value()) {
+            poner("pulse", QStringLiteral("¡Pulse!"));
+        } else if (!a && m_partida->fase() == Partida::Fase::Eligiendo && m_partida->quienElige() == j) {
+            poner("elige", QStringLiteral("Elija la pregunta en la pantalla"));
+        } else {
+            poner("espere", QStringLiteral("Espere la pregunta"));
+        }
+        m_telefonos->estado(t.telefono, e);
+    }
+}
+
 void ControladorGrupo::cancelarAlta()
 {
     if (int(m_perfiles.size()) < m_timbres.jugadores())
@@ -208,12 +368,15 @@ void ControladorGrupo::listarJugadores()
         }
         const Perfil &p = m_perfiles[size_t(i)];
         const QString timbre = m_timbres.sinTimbre(i) ? QStringLiteral("mando desconectado: pulse una tecla")
+                               : ausente(i)           ? QStringLiteral("teléfono desconectado")
                                                       : textoDeTimbre(m_timbres.timbre(i));
         m_unirse->ponerJugador(i, m_mesa.ctx.imlPersonajes().pic(p.personaje),
                                QStringLiteral("%1. %2 (%3)").arg(i + 1).arg(p.nombre, timbre));
     }
     m_unirse->permitirEmpezar(m_perfiles.size() >= size_t(Partida::kMinGrupo));
     m_mesa.panels.setPanel(QStringLiteral("Jugador"), QStringLiteral("Jugadores: %1").arg(m_perfiles.size()));
+    ofrecerAsientos();
+    estadoDeTelefonos();
 }
 
 // ---- Controllers ----
@@ -239,6 +402,7 @@ void ControladorGrupo::empezarJuego()
         return;
     m_mesa.ctx.unload<frmUnirse>();
     jugarOtraVez();
+    ofrecerAsientos();
 }
 
 void ControladorGrupo::jugarOtraVez()
@@ -303,6 +467,7 @@ void ControladorGrupo::abrirPregunta(int k)
         m_partida->armarTimbres();
         if (m_pregunta)
             m_pregunta->aviso(QStringLiteral("¡Pulse su botón!"));
+        estadoDeTelefonos();
     });
     // The mouse answers for the player who has the buzzer.
     connect(m_pregunta, &QuestionWindow::respuestaElegida, this, [this](int ranura) {
@@ -418,6 +583,7 @@ void ControladorGrupo::mostrarFinal()
     f->mostrarRanking(m_mesa.ctx.imlPersonajes().pic(m_perfiles[size_t(primero)].personaje), ganadores,
                       m_partida->total(primero), filas);
     connect(f, &frmFinalGrupo::otraVez, this, &ControladorGrupo::jugarOtraVez);
+    estadoDeTelefonos();
     connect(f, &FinalWindow::salir, this, [this] { m_mesa.quit(0); });
 }
 
@@ -433,6 +599,8 @@ void ControladorGrupo::refrescarPaneles()
         bool luz = false;
         if (m_timbres.sinTimbre(j)) {
             estado = QStringLiteral("Mando desconectado: pulse una tecla");
+        } else if (ausente(j)) {
+            estado = QStringLiteral("Teléfono desconectado");
         } else if (a && a->timbre == j) {
             estado = QStringLiteral("¡Contesta!");
             luz = true;
@@ -452,6 +620,7 @@ void ControladorGrupo::refrescarPaneles()
     }
     if (!otros.isEmpty())
         m_mesa.panels.setPanel(QStringLiteral("Otros"), otros);
+    estadoDeTelefonos();
 }
 
 void ControladorGrupo::sonar(const QString &archivo)

@@ -1,6 +1,6 @@
 #pragma once
-// The group game: two to eight players at one computer, a buzzer each (a key, or a button
-// of a game controller). First the joining screen; then the match in its group
+// The group game: two to eight players at one computer, a buzzer each (a key, a button
+// of a game controller, or a phone through the phones' server). First the joining screen; then the match in its group
 // configuration with the board, a panel per player, the question window and the answer
 // window; at the end the ranking. Every buzzer press, key or button, comes here with its
 // time stamp and goes to the match as that player's press, or, from the player who has the
@@ -12,6 +12,7 @@
 #include "model/Jugador.h"
 #include "model/Partida.h"
 #include "platform/Mandos.h"
+#include "platform/Telefonos.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,8 +28,10 @@ class frmUnirse;
 class ControladorGrupo : public QObject {
     Q_OBJECT
 public:
-    // Opens the joining screen and starts reading the controllers from `mandos`.
-    ControladorGrupo(const Mesa &mesa, std::unique_ptr<FuenteDeMandos> mandos, QObject *parent = nullptr);
+    // Opens the joining screen, starts reading the controllers from `mandos` and, when
+    // given, opens the phones' server (it listens until the group game ends).
+    ControladorGrupo(const Mesa &mesa, std::unique_ptr<FuenteDeMandos> mandos, QObject *parent = nullptr,
+                     std::unique_ptr<Telefonos> telefonos = nullptr);
     ~ControladorGrupo() override;
     // Closes the game's windows at once; nothing more happens.
     void abandonar();
@@ -49,6 +52,7 @@ public:
     Partida *partida() const { return m_partida.get(); }
     const Timbres &timbres() const { return m_timbres; }
     Mandos &mandos() { return m_mandos; }
+    Telefonos *telefonos() const { return m_telefonos.get(); }
     int jugadores() const { return int(m_perfiles.size()); }
     const Perfil &perfil(int j) const { return m_perfiles[size_t(j)]; }
 
@@ -64,6 +68,15 @@ private:
     std::vector<FichaPersonaje> personajesLibres() const;
     QString textoDeTimbre(const Timbre &t) const;
     void listarJugadores();
+    // The phones.
+    void abrirTelefonos();
+    QString altaDeTelefono(int asiento, int personaje, const QString &nombre);
+    void contestarDesdeTelefono(int asiento, int ranura);
+    void presenciaDeTelefono(int asiento, bool presente);
+    // The seats still open to phones, or why not; and what each phone shows.
+    void ofrecerAsientos();
+    void estadoDeTelefonos();
+    bool ausente(int jugador) const;
     // The controllers.
     void mandoConectado(int mando);
     void mandoDesconectado(int mando);
@@ -89,6 +102,8 @@ private:
     Mandos m_mandos;
     std::map<int, int> m_numeroDeMando;  // instance → the number the screen shows
     int m_mandosVistos = 0;
+    std::unique_ptr<Telefonos> m_telefonos;
+    std::vector<int> m_telefonosAusentes;  // seats whose page is away
     std::vector<Perfil> m_perfiles;
     std::vector<std::unique_ptr<JugadorLocal>> m_jugadores;
     std::unique_ptr<Partida> m_partida;

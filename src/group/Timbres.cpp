@@ -6,6 +6,8 @@ QString Timbre::texto(int numeroDeMando) const
 {
     if (esTecla())
         return QStringLiteral("la tecla %1").arg(QChar(tecla));
+    if (esTelefono())
+        return QStringLiteral("su teléfono");
     return QStringLiteral("el botón %1 del mando %2").arg(boton + 1).arg(numeroDeMando);
 }
 
@@ -16,7 +18,7 @@ bool teclaDeTimbre(int key)
 
 Timbres::Alta Timbres::unir(const Timbre &t)
 {
-    if (t.esTecla() ? !teclaDeTimbre(t.tecla) : (t.mando < 0 || t.boton < 0))
+    if (t.esTecla() ? !teclaDeTimbre(t.tecla) : !t.esTelefono() && (t.mando < 0 || t.boton < 0))
         return Alta::NoVale;
     if (jugadorDe(t) >= 0)
         return Alta::Ocupado;
@@ -47,7 +49,8 @@ std::vector<int> Timbres::desconectar(int mando)
 {
     std::vector<int> sin;
     for (int j = 0; j < jugadores(); ++j)
-        if (!m_timbres[size_t(j)].esTecla() && m_timbres[size_t(j)].mando == mando && !m_sinTimbre[size_t(j)]) {
+        if (!m_timbres[size_t(j)].esTecla() && !m_timbres[size_t(j)].esTelefono() && m_timbres[size_t(j)].mando == mando
+            && !m_sinTimbre[size_t(j)]) {
             m_sinTimbre[size_t(j)] = true;
             sin.push_back(j);
         }
@@ -56,7 +59,7 @@ std::vector<int> Timbres::desconectar(int mando)
 
 int Timbres::tomar(const Timbre &t)
 {
-    if ((t.esTecla() && !teclaDeTimbre(t.tecla)) || jugadorDe(t) >= 0)
+    if ((t.esTecla() && !teclaDeTimbre(t.tecla)) || t.esTelefono() || jugadorDe(t) >= 0)
         return -1;
     for (int j = 0; j < jugadores(); ++j)
         if (m_sinTimbre[size_t(j)]) {

@@ -1,6 +1,6 @@
 #pragma once
-// The buzzers of a group game: each player's key (a letter or a digit) or button of a game
-// controller, who owns which, the players left without one when their controller was
+// The buzzers of a group game: each player's key (a letter or a digit), button of a game
+// controller or phone (a seat of the phones' server), who owns which, the players left without one when their controller was
 // pulled out, and which presses answer for the player who has the buzzer.
 #include <QString>
 #include <vector>
@@ -9,12 +9,15 @@ struct Timbre {
     int tecla = 0;   // Qt::Key of a letter or a digit; 0 for a controller's button
     int mando = -1;  // the controller's instance number (see Mandos)
     int boton = -1;
+    int telefono = -1;  // the phone's seat
 
-    static Timbre deTecla(int key) { return {key, -1, -1}; }
-    static Timbre deBoton(int mando, int boton) { return {0, mando, boton}; }
+    static Timbre deTecla(int key) { return {key, -1, -1, -1}; }
+    static Timbre deBoton(int mando, int boton) { return {0, mando, boton, -1}; }
+    static Timbre deTelefono(int asiento) { return {0, -1, -1, asiento}; }
     bool esTecla() const { return tecla != 0; }
+    bool esTelefono() const { return telefono >= 0; }
     bool operator==(const Timbre &) const = default;
-    // "la tecla Q", "el botón 3 del mando 1" (buttons counted from 1 for the players;
+    // "la tecla Q", "el botón 3 del mando 1", "su teléfono" (buttons counted from 1 for the players;
     // `numeroDeMando` is the controller's number on the screen).
     QString texto(int numeroDeMando = 0) const;
 };
@@ -42,7 +45,7 @@ public:
     std::vector<int> desconectar(int mando);
     bool sinTimbre(int jugador) const { return m_sinTimbre[size_t(jugador)]; }
     // A press of a buzzer nobody owns, while a player is without one: the first of them
-    // takes it over. The player, or -1.
+    // takes it over (a key or a controller's button, never a phone). The player, or -1.
     int tomar(const Timbre &t);
 
     // The answer slot (0 to 3) that this press gives `jugador`, who has the buzzer; -1 when

@@ -23,7 +23,8 @@ frmUnirse::frmUnirse(GameContext &ctx)
     lblTitulo->setAlignment(Qt::AlignCenter);
     lblAyuda = makeLabel(this, QRect(16, 52, 608, 36),
                          QStringLiteral("Teclado: cualquier letra o número. Mando: cualquier botón; en un mando de cuatro "
-                                        "botones o más, al contestar, los botones 1, 2, 3 y 4 son las respuestas A, B, C y D."),
+                                        "botones o más, al contestar, los botones 1, 2, 3 y 4 son las respuestas A, B, C y D. "
+                                        "Teléfono: el código de la derecha."),
                          fonts::sansSerif(8.25), Qt::white);
     for (int i = 0; i < 8; ++i) {
         const int y = 96 + 36 * i;
@@ -32,6 +33,20 @@ frmUnirse::frmUnirse(GameContext &ctx)
                                           Qt::transparent, false);
     }
     lblAviso = makeLabel(this, QRect(16, 392, 608, 20), QString(), fonts::sansSerif(9.75), QColor(255, 128, 128));
+
+    fraTelefonos = new QWidget(this);
+    fraTelefonos->setGeometry(320, 96, 304, 288);
+    lblTelefonos = makeLabel(fraTelefonos, QRect(0, 0, 304, 20), QStringLiteral("Con un teléfono: lea este código con la cámara"),
+                             fonts::sansSerif(9.75), Qt::white, Qt::transparent, false);
+    lblTelefonos->setAlignment(Qt::AlignCenter);
+    imgQr = new QrBox(fraTelefonos, QRect(52, 22, 200, 200));
+    imgQr->setAccessibleName(QStringLiteral("Código QR de la página para unirse con el teléfono"));
+    lblDireccion = makeLabel(fraTelefonos, QRect(0, 226, 304, 22), QString(), fonts::sansSerif(11), kAmarillo, Qt::transparent, false);
+    lblDireccion->setAlignment(Qt::AlignCenter);
+    lblDireccion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblNotaTelefonos = makeLabel(fraTelefonos, QRect(0, 250, 304, 36), QString(), fonts::sansSerif(8.25), Qt::white);
+    lblNotaTelefonos->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    fraTelefonos->hide();
 
     fraAlta = new QWidget(this);
     fraAlta->setGeometry(320, 96, 304, 288);
@@ -74,6 +89,7 @@ void frmUnirse::Form_Load()
 void frmUnirse::pedirPersonaje(int numero, const QString &timbre, std::vector<FichaPersonaje> libres)
 {
     m_libres = std::move(libres);
+    fraTelefonos->hide();
     lblAlta->setText(QStringLiteral("Jugador %1 (%2): elija su personaje con las flechas y pulse Enter.").arg(numero).arg(timbre));
     const QSignalBlocker quiet(cboPersonajes);
     cboPersonajes->clear();
@@ -88,6 +104,7 @@ void frmUnirse::pedirPersonaje(int numero, const QString &timbre, std::vector<Fi
 void frmUnirse::esperar()
 {
     fraAlta->hide();
+    fraTelefonos->setVisible(!lblTelefonos->text().isEmpty() || !lblNotaTelefonos->text().isEmpty());
     setFocus();
 }
 
@@ -95,6 +112,17 @@ void frmUnirse::ponerJugador(int i, const QPixmap &personaje, const QString &tex
 {
     imgJugador[size_t(i)]->setPicture(personaje);
     lblJugador[size_t(i)]->setText(texto);
+}
+
+void frmUnirse::mostrarTelefonos(std::vector<std::vector<bool>> qr, const QString &direccion, const QString &nota)
+{
+    const bool codigo = !qr.empty();
+    lblTelefonos->setText(codigo ? QStringLiteral("Con un teléfono: lea este código con la cámara") : QString());
+    imgQr->setModulos(std::move(qr));
+    imgQr->setVisible(codigo);
+    lblDireccion->setText(codigo ? direccion : QString());
+    lblNotaTelefonos->setText(nota);
+    fraTelefonos->setVisible(!eligiendo() && (codigo || !nota.isEmpty()));
 }
 
 void frmUnirse::avisar(const QString &texto)

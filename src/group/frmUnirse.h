@@ -5,6 +5,8 @@
 // offered) and a name (15 characters; the character's name is proposed). The players who
 // have joined are listed with their buzzers; what cannot be (a ninth player, a buzzer
 // already taken) is said on the screen. "Empezar" starts the game once two have joined.
+// Beside the list, a QR code and the address of the page that lets a phone join (hidden
+// while a player chooses a character at the keyboard).
 // The window only shows and forwards; the group's controller decides.
 #include "data/TablasDelJuego.h"
 #include "platform/Controls.h"
@@ -38,6 +40,9 @@ public:
     // Something the players should know ("Ya hay ocho jugadores").
     void avisar(const QString &texto);
     void permitirEmpezar(bool si) { cmdEmpezar->setEnabled(si); }
+    // The phones' page: its QR code and address, and a line about it (another port, or why
+    // phones cannot join; with no code, only the line).
+    void mostrarTelefonos(std::vector<std::vector<bool>> qr, const QString &direccion, const QString &nota);
 
     void cboPersonajes_Click();
     // Enter on the character list: on to the name.
@@ -58,6 +63,11 @@ public:
     QLineEdit *txtNombre;
     QPushButton *cmdAceptar;
     QPushButton *cmdEmpezar;
+    QWidget *fraTelefonos;
+    QLabel *lblTelefonos;
+    QrBox *imgQr;
+    QLabel *lblDireccion;
+    QLabel *lblNotaTelefonos;
     std::unique_ptr<SoundPlayer> MMAplauso;
 
 signals:

@@ -382,3 +382,30 @@ QLabel *makeLabel(QWidget *parent, QRect geometry, const QString &text, const QF
     }
     return l;
 }
+
+QrBox::QrBox(QWidget *parent, QRect geometry)
+    : QWidget(parent)
+{
+    setGeometry(geometry);
+}
+
+void QrBox::setModulos(std::vector<std::vector<bool>> modulos)
+{
+    m_modulos = std::move(modulos);
+    update();
+}
+
+void QrBox::paintEvent(QPaintEvent *)
+{
+    if (m_modulos.empty())
+        return;
+    const int n = int(m_modulos.size()) + 8;
+    const int lado = std::max(1, std::min(width(), height()) / n);
+    const QPoint origen((width() - lado * n) / 2, (height() - lado * n) / 2);
+    QPainter p(this);
+    p.fillRect(QRect(origen, QSize(lado * n, lado * n)), Qt::white);
+    for (size_t y = 0; y < m_modulos.size(); ++y)
+        for (size_t x = 0; x < m_modulos[y].size(); ++x)
+            if (m_modulos[y][x])
+                p.fillRect(origen.x() + lado * (int(x) + 4), origen.y() + lado * (int(y) + 4), lado, lado, Qt::black);
+}

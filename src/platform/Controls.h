@@ -39,6 +39,22 @@ private:
     bool m_border = false;
 };
 
+// A QR code: dark squares on white with the quiet margin of four squares around them,
+// each square a whole number of pixels wide (sharp at any size), centred in the control.
+class QrBox : public QWidget {
+    Q_OBJECT
+public:
+    QrBox(QWidget *parent, QRect geometry);
+    // Rows of squares, true for dark; none draws nothing.
+    void setModulos(std::vector<std::vector<bool>> modulos);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    std::vector<std::vector<bool>> m_modulos;
+};
+
 // A filled circle with a thin black outline: one lamp of a light chaser. A lamp is a shape
 // its window paints, not a window of its own: all the lamps of one parent widget are
 // painted by one layer among that parent's other children (LampLayer), so that a ring

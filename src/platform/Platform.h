@@ -13,6 +13,7 @@ class FuenteDeMandos;
 class Dialogs;
 class FileChooser;
 class SoundSystem;
+class Telefonos;
 class Transports;
 class QSettings;
 
@@ -34,6 +35,8 @@ struct Platform {
     std::optional<QString> paquetesDelEquipo;
     // The game controllers of the group game; SDL's joysticks when empty.
     std::function<std::unique_ptr<FuenteDeMandos>()> mandos;
+    // The phones' server of the group game; the module's (see Telefonos.h) when empty.
+    std::function<std::unique_ptr<Telefonos>()> telefonos;
     // The player's settings (the main window's state, the time to answer); none kept when null.
     QSettings *settings = nullptr;
 };

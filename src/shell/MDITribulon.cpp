@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include <utility>
 
@@ -444,7 +445,18 @@ void MDITribulon::mnuJuegoGrupo_Click()
     mnuJuegoIniciar->setVisible(true);
     mnuJuegoTerminar->setVisible(true);
     const Mesa mesa = this->mesa();
-    m_grupo = new ControladorGrupo(mesa, m_platform.mandos ? m_platform.mandos() : fuenteSdl(), this);
+    std::unique_ptr<Telefonos> telefonos;
+    if (m_platform.telefonos) {
+        telefonos = m_platform.telefonos();
+    } else {
+        QString problema;
+        telefonos = cargarTelefonos(ConfigTelefonos::leer(m_platform.settings), m_clock, problema);
+        if (!telefonos) {
+            std::fprintf(stderr, "Tribulon: los teléfonos no pueden unirse: %s\n", qPrintable(problema));
+            std::fflush(stderr);
+        }
+    }
+    m_grupo = new ControladorGrupo(mesa, m_platform.mandos ? m_platform.mandos() : fuenteSdl(), this, std::move(telefonos));
     connect(m_grupo, &ControladorGrupo::terminarPedido, this, &MDITribulon::mnuJuegoTerminar_Click);
 }
 

@@ -114,11 +114,6 @@
     setTimeout(conectar, ESPERA_REINTENTO);
   }
 
-  // An error the game will not get over by trying again
-  function errorDefinitivo(t) {
-    return /c[oó]digo|jugadores|lleno|complet/i.test(t);
-  }
-
   function recibir(m) {
     switch (m.t) {
       case 'ping':
@@ -140,7 +135,9 @@
       case 'error':
         mostrarError(String(m.texto || ''));
         unirme.disabled = false;
-        if (errorDefinitivo(ultimoError)) terminar(ultimoError);
+        // The game closes the connection after an error, and trying again would get the
+        // same answer (a wrong code, a full or started game, a message it refused).
+        terminar(ultimoError);
         break;
       case 'otro_telefono':
       case 'fin':

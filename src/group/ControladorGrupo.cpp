@@ -8,6 +8,7 @@
 #include "group/frmJuegoGrupo.h"
 #include "group/frmPreguntaGrupo.h"
 #include "group/frmUnirse.h"
+#include "model/Perfil.h"
 #include "platform/Sound.h"
 #include "platform/StatusPanels.h"
 
@@ -258,9 +259,12 @@ QString ControladorGrupo::altaDeTelefono(int asiento, int personaje, const QStri
         return QStringLiteral("Un momento: el jugador %1 está eligiendo su personaje. Pruebe otra vez.").arg(m_timbres.jugadores());
     if (std::any_of(m_perfiles.begin(), m_perfiles.end(), [&](const Perfil &p) { return p.personaje == personaje; }))
         return QStringLiteral("Ese personaje ya no está libre: elija otro.");
+    const NombreEscrito n = tomarNombre(nombre);
+    if (!n.rechazo.isEmpty())
+        return n.rechazo;
     if (m_timbres.unir(Timbre::deTelefono(asiento)) != Timbres::Alta::Unido)
         return QStringLiteral("Ya hay ocho jugadores: no caben más.");
-    m_perfiles.push_back(Perfil{personaje, nombre});
+    m_perfiles.push_back(Perfil{personaje, n.nombre});
     m_unirse->avisar(QString());
     sonar(media::kMusicaPanel);
     listarJugadores();

@@ -1,5 +1,8 @@
 #include "support/TestGame.h"
 
+#include "platform/ServidorDeTelefonos.h"
+#include "support/Loopback.h"
+
 #include "platform/Fonts.h"
 #include "setup/frmPersonajes.h"
 
@@ -22,6 +25,12 @@ TestGame::TestGame(std::uint64_t seed, const QString &database, Transports *tran
     m_platform = std::make_unique<Platform>(
         Platform{dialogs, sound, random, m_dir.path(), [this](int s) { quitStatus = s; }, transports, m_clock, &files, QString()});
     m_platform->mandos = [this] { return mandos.fuente(); };
+    m_platform->telefonos = [this]() -> std::unique_ptr<Telefonos> {
+        static SystemClock reloj;
+        if (!telefonos)
+            return nullptr;
+        return std::make_unique<ServidorDeTelefonos>(ConfigTelefonos{freePort(), true}, m_clock ? static_cast<Clock &>(*m_clock) : reloj);
+    };
     auto gdb = std::make_unique<GameDatabase>();
     QString error;
     if (!gdb->open(db, &error))

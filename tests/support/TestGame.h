@@ -28,6 +28,9 @@ public:
     FakeDialogs dialogs;
     FakeSound sound;
     FakeMandos mandos;  // the group game's controllers
+    // The group game opens the phones' server (on 127.0.0.1 only, a free port, the game's
+    // clock) when set before it starts; no phones otherwise.
+    bool telefonos = false;
     // The questions window's file dialogs.
     FakeFileChooser files;
     Random random;

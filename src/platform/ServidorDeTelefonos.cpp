@@ -79,6 +79,9 @@ ServidorDeTelefonos::ServidorDeTelefonos(const ConfigTelefonos &config, Clock &c
             return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
         return QHttpServerResponse(QByteArrayLiteral("image/jpeg"), m_retratos);
     });
+    // The HTTP server hands a WebSocket on only when a route takes its request: this one
+    // answers nothing, so that the socket goes to newWebSocketConnection untouched.
+    m_http.route(QStringLiteral("/ws"), [](QHttpServerResponder &&) {});
     m_http.afterRequest([](QHttpServerResponse &&r) {
         r.addHeader(QByteArrayLiteral("Content-Security-Policy"),
                     QByteArrayLiteral("default-src 'self'; connect-src 'self'; img-src 'self'; style-src 'self'; "

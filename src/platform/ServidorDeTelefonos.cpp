@@ -305,7 +305,7 @@ void ServidorDeTelefonos::elegir(QWebSocket *ws, const QString &aviso)
     enviar(ws, {{QStringLiteral("t"), QStringLiteral("elegir")}, {QStringLiteral("libres"), libres}, {QStringLiteral("aviso"), aviso}});
 }
 
-void ServidorDeTelefonos::pedirAlta(QWebSocket *ws, Pagina &, const QJsonObject &m)
+void ServidorDeTelefonos::pedirAlta(QWebSocket *ws, Pagina &p, const QJsonObject &m)
 {
     if (!m_cerradas.isEmpty()) {
         despedir(ws, QStringLiteral("error"), m_cerradas);
@@ -329,8 +329,12 @@ void ServidorDeTelefonos::pedirAlta(QWebSocket *ws, Pagina &, const QJsonObject 
     a.nombre = nombre;
     a.personaje = personaje;
     m_asientos.push_back(std::move(a));
+    // While the game takes it, the page is no longer one that chooses (the game may close
+    // the joins on this very player, the eighth).
+    p.asiento = asiento;
     const QString no = alta ? alta(asiento, personaje, nombre) : QStringLiteral("No se puede unir ahora.");
     if (!no.isEmpty()) {
+        p.asiento = -1;
         m_asientos.pop_back();
         if (m_cerradas.isEmpty())
             elegir(ws, no);
@@ -344,6 +348,8 @@ void ServidorDeTelefonos::pedirAlta(QWebSocket *ws, Pagina &, const QJsonObject 
 void ServidorDeTelefonos::sentar(QWebSocket *ws, int asiento)
 {
     Asiento &a = m_asientos[size_t(asiento)];
+    // Back after being away (not new, not taken from another page).
+    const bool volvio = a.visto && a.pagina == nullptr;
     if (a.pagina && a.pagina != ws) {
         // The newest page holds the seat.
         QWebSocket *vieja = a.pagina;
@@ -351,7 +357,7 @@ void ServidorDeTelefonos::sentar(QWebSocket *ws, int asiento)
         m_paginas[vieja].asiento = -1;
         despedir(vieja, QStringLiteral("otro_telefono"), QStringLiteral("Este asiento se abrió en otro teléfono."));
     }
-    const bool volvio = a.pagina == nullptr;
+    a.visto = true;
     a.pagina = ws;
     a.pings.clear();
     a.pingsRapidos = kPingsRapidos;

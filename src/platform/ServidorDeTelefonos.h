@@ -58,6 +58,7 @@ private:
         QString nombre;
         int personaje = 0;
         QWebSocket *pagina = nullptr;
+        bool visto = false;  // a page has held it
         std::optional<Estado> estado;
         std::deque<Muestra> muestras;
         std::map<int, qint64> pings;  // number → when it left

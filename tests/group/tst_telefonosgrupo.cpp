@@ -45,14 +45,17 @@ struct Grupo {
         key(k);
         unirse()->cmdAceptar_Click();
     }
-    // A page joins with this name and character; its seat's token.
-    QString joinPhone(PaginaDePrueba &p, const QString &nombre, int personaje)
+    // A page joins with this name and character (0: the first free one); its seat's token.
+    QString joinPhone(PaginaDePrueba &p, const QString &nombre, int personaje = 0)
     {
         if (!p.conectar(servidor().puerto()))
             return {};
         p.hola(servidor().codigo());
-        if (p.esperar(QStringLiteral("elegir")).isEmpty())
+        const QJsonObject elegir = p.esperar(QStringLiteral("elegir"));
+        if (elegir.isEmpty())
             return {};
+        if (personaje == 0)
+            personaje = elegir.value(QStringLiteral("libres")).toArray().first().toObject().value(QStringLiteral("id")).toInt();
         p.alta(nombre, personaje);
         return p.esperar(QStringLiteral("asiento")).value(QStringLiteral("asiento")).toString();
     }
@@ -198,8 +201,11 @@ void TestTelefonosGrupo::aPhoneAwayKeepsItsSeat()
     luis.cerrar();
     QTRY_COMPARE(t.estado(1), QStringLiteral("Teléfono desconectado"));
     const int valor = t.c->partida()->abierta()->valor;
-    t.g.clock()->advance(t.c->partida()->reglas().ticksParaContestar * 1000 + 1000);
+    // Its time runs out as anybody's.
+    for (int ms = 0; ms < 20000 && t.c->partida()->total(1) == 0; ms += 100)
+        t.g.clock()->advance(100);
     QCOMPARE(t.c->partida()->total(1), -valor);
+    QVERIFY(t.pregunta());
     QCOMPARE(t.pregunta()->lblContesta->text(), QStringLiteral("Se acabó el tiempo de Luis."));
 
     PaginaDePrueba vuelve;
@@ -245,7 +251,8 @@ void TestTelefonosGrupo::pressesDuringABoxCountForNothing()
     QVERIFY(!luis.esperarEstado(QStringLiteral("conteste")).isEmpty());
 }
 
-// Eight players at most: a ninth phone is told "Ya hay ocho jugadores" and never joins.
+// Eight players at most: the eighth, a phone, gets its seat; a ninth phone is told "Ya hay
+// ocho jugadores" and never joins.
 void TestTelefonosGrupo::aNinthPlayerIsRefused()
 {
     Grupo t;
@@ -253,7 +260,7 @@ void TestTelefonosGrupo::aNinthPlayerIsRefused()
     for (int k : teclas)
         t.joinKey(k);
     PaginaDePrueba octava, novena;
-    QVERIFY(!t.joinPhone(octava, QStringLiteral("Ocho"), 20).isEmpty());
+    QVERIFY(!t.joinPhone(octava, QStringLiteral("Ocho")).isEmpty());
     QCOMPARE(t.c->jugadores(), 8);
     QVERIFY(novena.conectar(t.servidor().puerto()));
     novena.hola(t.servidor().codigo());

@@ -451,7 +451,7 @@ void TestTelefonos::servesThePageAndNothingElse()
     QNetworkAccessManager red;
     auto pedir = [&](const QString &ruta) {
         std::unique_ptr<QNetworkReply> r(red.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(b.servidor.puerto()).arg(ruta)))));
-        QTest::qWaitFor([&] { return r->isFinished(); }, 5000);
+        (void)QTest::qWaitFor([&] { return r->isFinished(); }, 5000);
         return r;
     };
     const auto pagina = pedir(QStringLiteral("/?c=") + b.servidor.codigo());

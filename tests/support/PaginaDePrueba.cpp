@@ -50,7 +50,7 @@ void PaginaDePrueba::respuesta(int ranura)
 QJsonObject PaginaDePrueba::esperar(const QString &tipo, int ms)
 {
     QJsonObject hallado;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             for (qsizetype i = 0; i < m_mensajes.size(); ++i) {
                 if (!m_tomado[i] && m_mensajes[i].value(QStringLiteral("t")).toString() == tipo) {

@@ -66,6 +66,10 @@ QString frmAyuda::helpText()
                        "botones o más, los botones 1, 2, 3 y 4 del mando son las respuestas A, B, C y D. Quien pulsa antes de "
                        "que aparezcan las respuestas queda fuera de esa pregunta; tras una respuesta incorrecta los demás "
                        "pueden pulsar otra vez. El juego en grupo no modifica la tabla de posiciones."),
+        // Phones as buzzers, and the firewall.
+        QStringLiteral("TELÉFONOS: en el juego en grupo, un teléfono conectado a la misma red que la computadora se une "
+                       "leyendo con la cámara el código QR de la pantalla; su página es el botón y las respuestas. Si no "
+                       "abre, permita en el cortafuegos de la computadora el puerto que se ve en la dirección (47811)."),
         // The keys, full screen and the time option.
         QStringLiteral("TECLAS: en el juego de un jugador, las flechas recorren el tablero y Enter abre la pregunta; 1 a 4 "
                        "(o A a D) pulsan las respuestas de arriba abajo; Enter o la barra espaciadora aceptan la ventana de "

@@ -333,6 +333,14 @@ void ControladorGrupo::estadoDeTelefonos()
         } else if (m_partida->fase() == Partida::Fase::Terminada) {
             const int puesto = m_partida->puestos()[size_t(j)];
             poner("final", QStringLiteral("Fin del juego: quedó en el puesto %1").arg(puesto));
+        } else if (a && m_partida->fase() == Partida::Fase::Contestada) {
+            // The question is over: who got it, or the right answer for everybody.
+            if (a->correcta.value_or(false) && a->timbre == j)
+                poner("correcto", QStringLiteral("¡Correcto!"));
+            else if (a->correcta.value_or(false))
+                poner("otro", QStringLiteral("%1 contestó bien").arg(m_perfiles[size_t(a->timbre)].nombre));
+            else
+                poner("espere", QStringLiteral("La respuesta correcta es: %1").arg(a->respuestas[size_t(a->ranuraCorrecta)]));
         } else if (a && a->timbre == j) {
             poner("conteste", QStringLiteral("¡Conteste!"));
             e.respuestas.assign(a->respuestas.begin(), a->respuestas.end());

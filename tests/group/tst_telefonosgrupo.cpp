@@ -143,7 +143,7 @@ void TestTelefonosGrupo::phonesJoinBesideKeys()
 // A phone's press before the answers show locks it out; once they show the pages say
 // "¡Pulse!"; the first phone to press answers on its page with the question's answers,
 // the others read who answers; a wrong answer puts it out and lets the others press again;
-// a right one scores, and the page shows the total.
+// a right one scores, and the others' pages say who got it.
 void TestTelefonosGrupo::aPhonePressesAndAnswers()
 {
     Grupo t;
@@ -181,11 +181,13 @@ void TestTelefonosGrupo::aPhonePressesAndAnswers()
     QCOMPARE(luis.esperarEstado(QStringLiteral("fuera")).value(QStringLiteral("texto")).toString(), QStringLiteral("Fuera de esta pregunta"));
     t.key(Qt::Key_1 + t.correcta());
     QTRY_VERIFY(t.g.mdi().find<frmRespuesta>());
+    QCOMPARE(luis.esperarEstado(QStringLiteral("otro")).value(QStringLiteral("texto")).toString(),
+             QStringLiteral("%1 contestó bien").arg(t.c->perfil(0).nombre));
 }
 
 // A phone that goes away with the buzzer: its panel says so, its time runs out as anybody's;
 // when the page comes back with its token it has the same seat, name and total, and the
-// panel is as before.
+// panel is as before; when nobody gets the question, the page reads the right answer.
 void TestTelefonosGrupo::aPhoneAwayKeepsItsSeat()
 {
     Grupo t;
@@ -217,6 +219,13 @@ void TestTelefonosGrupo::aPhoneAwayKeepsItsSeat()
     QTRY_COMPARE(vuelve.ultimoEstado().value(QStringLiteral("total")).toInt(), -valor);
     QTRY_VERIFY(t.estado(1) != QStringLiteral("Teléfono desconectado"));
     QCOMPARE(t.c->jugadores(), 2);
+    // Nobody else presses: every page reads the right answer.
+    const auto &a = *t.c->partida()->abierta();
+    const QString correcta = a.respuestas[size_t(a.ranuraCorrecta)];
+    for (int ms = 0; ms < 20000 && t.c->partida()->fase() == Partida::Fase::Pregunta; ms += 100)
+        t.g.clock()->advance(100);
+    QCOMPARE(vuelve.esperarEstado(QStringLiteral("espere")).value(QStringLiteral("texto")).toString(),
+             QStringLiteral("La respuesta correcta es: %1").arg(correcta));
 }
 
 // While a box is up (the game asks whether to end), a phone's press and answer count for

@@ -103,6 +103,8 @@ public:
         all.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
         all.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
         withoutSessionBus(all);
+        // The group game's phones listen on the loopback network only.
+        all.insert(QStringLiteral("TRIBULON_TELEFONOS_LOCAL"), QStringLiteral("1"));
         for (auto it = env.begin(); it != env.end(); ++it) {
             if (it.value().isEmpty())
                 all.remove(it.key());

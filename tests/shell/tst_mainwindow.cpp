@@ -259,7 +259,7 @@ void TestMainWindow::titleScreenEndsForGood()
 void TestMainWindow::helpWindow()
 {
     // The help window: caption, place and size, and the help text line by line: what happens
-    // after a damaged message on the line, the versions of the questions, and the packs.
+    // after a damaged message on the line, the versions of the questions, phones, and the packs.
     TestGame g;
     g.mdi().mnuAyudaAyuda->trigger();
     frmAyuda *h = g.mdi().find<frmAyuda>();
@@ -269,7 +269,7 @@ void TestMainWindow::helpWindow()
     QCOMPARE(h->position(), QPoint(0, 0));
     const QString text = frmAyuda::helpText();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 19);
+    QCOMPARE(lines.size(), 20);
     QCOMPARE(lines[0], QStringLiteral("TRIBULON!"));
     QVERIFY(lines[1].isEmpty() && lines[7].isEmpty());
     QCOMPARE(lines[3], QStringLiteral("Windows 98, ME, XP (recomendado)"));
@@ -288,11 +288,14 @@ void TestMainWindow::helpWindow()
                                        "cada número que recibe exista en su propia base de datos."));
     // The group game, and which buttons of a controller answer.
     QVERIFY(lines[15].contains(QStringLiteral("los botones 1, 2, 3 y 4 del mando son las respuestas A, B, C y D")));
+    // Phones as buzzers: how they join, and the port to open in a firewall.
+    QVERIFY(lines[16].startsWith(QStringLiteral("TELÉFONOS:")) && lines[16].contains(QStringLiteral("código QR"))
+            && lines[16].contains(QStringLiteral("cortafuegos")) && lines[16].contains(QStringLiteral("47811")));
     // The keys, full screen and the time to answer.
-    QVERIFY(lines[16].startsWith(QStringLiteral("TECLAS:")) && lines[16].contains(QStringLiteral("F11")));
-    QVERIFY(lines[17].startsWith(QStringLiteral("OPCIONES:")) && lines[17].contains(QStringLiteral("no entra en la tabla de posiciones")));
+    QVERIFY(lines[17].startsWith(QStringLiteral("TECLAS:")) && lines[17].contains(QStringLiteral("F11")));
+    QVERIFY(lines[18].startsWith(QStringLiteral("OPCIONES:")) && lines[18].contains(QStringLiteral("no entra en la tabla de posiciones")));
     // The player's packs stay on this computer.
-    QCOMPARE(lines[18], QStringLiteral("Los paquetes de preguntas propias (Juego, Preguntas…) son para una sola computadora: el "
+    QCOMPARE(lines[19], QStringLiteral("Los paquetes de preguntas propias (Juego, Preguntas…) son para una sola computadora: el "
                                        "juego en red usa sólo las preguntas del juego, porque la otra computadora no tiene esos "
                                        "paquetes."));
     QVERIFY(!text.endsWith(QStringLiteral("\r\n")));

@@ -79,6 +79,13 @@ ServidorDeTelefonos::ServidorDeTelefonos(const ConfigTelefonos &config, Clock &c
             return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
         return QHttpServerResponse(QByteArrayLiteral("image/jpeg"), m_retratos);
     });
+    // The pages' WebSocket: Qt 6.4's server hands an upgrade over to its WebSocket side only
+    // when a route took the request, so this one takes it and answers nothing; a plain request
+    // for it is not found.
+    m_http.route(QStringLiteral("/ws"), [](const QHttpServerRequest &r, QHttpServerResponder &&responder) {
+        if (r.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) != 0)
+            responder.write(QHttpServerResponder::StatusCode::NotFound);
+    });
     m_http.afterRequest([](QHttpServerResponse &&r) {
         r.addHeader(QByteArrayLiteral("Content-Security-Policy"),
                     QByteArrayLiteral("default-src 'self'; connect-src 'self'; img-src 'self'; style-src 'self'; "
@@ -302,7 +309,7 @@ void ServidorDeTelefonos::elegir(QWebSocket *ws, const QString &aviso)
     enviar(ws, {{QStringLiteral("t"), QStringLiteral("elegir")}, {QStringLiteral("libres"), libres}, {QStringLiteral("aviso"), aviso}});
 }
 
-void ServidorDeTelefonos::pedirAlta(QWebSocket *ws, Pagina &, const QJsonObject &m)
+void ServidorDeTelefonos::pedirAlta(QWebSocket *ws, Pagina &p, const QJsonObject &m)
 {
     if (!m_cerradas.isEmpty()) {
         despedir(ws, QStringLiteral("error"), m_cerradas);
@@ -326,8 +333,12 @@ void ServidorDeTelefonos::pedirAlta(QWebSocket *ws, Pagina &, const QJsonObject 
     a.nombre = nombre;
     a.personaje = personaje;
     m_asientos.push_back(std::move(a));
+    // While the game takes the player, this page is no longer choosing: the new list of free
+    // characters (or "Ya hay ocho jugadores" after the eighth) is for the others.
+    p.asiento = asiento;
     const QString no = alta ? alta(asiento, personaje, nombre) : QStringLiteral("No se puede unir ahora.");
     if (!no.isEmpty()) {
+        p.asiento = -1;
         m_asientos.pop_back();
         if (m_cerradas.isEmpty())
             elegir(ws, no);

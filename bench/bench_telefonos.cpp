@@ -411,8 +411,16 @@ bool pulsosYCarreras(bool parte1, bool parte2, int muestras, int carreras)
                 const auto &lb = j.llegadas[0].asiento == a.asiento ? j.llegadas[1] : j.llegadas[0];
                 errores.push_back(double(lb.sello - la.sello) - 30.0);
                 // A stamp the server could not use counts when it arrived.
-                alLlegar += (std::abs(double(la.sello) - std::floor(la.cuando)) <= 1)
-                            + (std::abs(double(lb.sello) - std::floor(lb.cuando)) <= 1);
+                const int reemplazados = (std::abs(double(la.sello) - std::floor(la.cuando)) <= 1)
+                                         + (std::abs(double(lb.sello) - std::floor(lb.cuando)) <= 1);
+                alLlegar += reemplazados;
+                if (ganador >= 0 && ganador != j.jugadorDe(a))
+                    out << QStringLiteral("  race %1 lost: the stamps %2 ms apart, arrived %3 ms apart, %4 of them "
+                                          "at the arrival time\n")
+                               .arg(i)
+                               .arg(lb.sello - la.sello)
+                               .arg(lb.cuando - la.cuando, 0, 'f', 1)
+                               .arg(reemplazados);
             }
             j.terminar(q);
         }

@@ -79,9 +79,13 @@ ServidorDeTelefonos::ServidorDeTelefonos(const ConfigTelefonos &config, Clock &c
             return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
         return QHttpServerResponse(QByteArrayLiteral("image/jpeg"), m_retratos);
     });
-    // The HTTP server hands a WebSocket on only when a route takes its request: this one
-    // answers nothing, so that the socket goes to newWebSocketConnection untouched.
-    m_http.route(QStringLiteral("/ws"), [](QHttpServerResponder &&) {});
+    // The pages' WebSocket: Qt 6.4's server hands an upgrade over to its WebSocket side only
+    // when a route took the request, so this one takes it and answers nothing; a plain request
+    // for it is not found.
+    m_http.route(QStringLiteral("/ws"), [](const QHttpServerRequest &r, QHttpServerResponder &&responder) {
+        if (r.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) != 0)
+            responder.write(QHttpServerResponder::StatusCode::NotFound);
+    });
     m_http.afterRequest([](QHttpServerResponse &&r) {
         r.addHeader(QByteArrayLiteral("Content-Security-Policy"),
                     QByteArrayLiteral("default-src 'self'; connect-src 'self'; img-src 'self'; style-src 'self'; "

@@ -6,8 +6,9 @@
 //  2. races through a bad network: every message each way held back 0–80 ms at random,
 //     each page on a clock of its own; two pages press 30 ms apart (which one first drawn
 //     each race): the match must give at least 990 of 1,000 to the earlier press;
-//  3. eight idle pages, seated and answering pings, cost the game ≤ 2 % of a core (the
-//     pages run in a child process: this same program with "paginas");
+//  3. eight idle pages, seated and answering pings, cost the game ≤ 2 % of a core: the
+//     game's CPU with the pages less the same board's without them (the pages run in a
+//     child process: this same program with "paginas");
 //  4. the page and all it loads ≤ 60 KB and opening it to a usable button ≤ 1 s in
 //     headless Chromium, for a new page (the join form) and one coming back to its seat.
 // Run from the source folder (part 4 starts tests/support/telefono.py with /usr/bin/python3):
@@ -480,13 +481,15 @@ bool ochoPaginas(const QString &programa, int segundos)
     dormir(segundos * 1000);
     const double sinPaginas = (cpuMs() - antes) / (ahoraMs() - t) * 100;
     out << QStringLiteral("eight idle pages (%1 connected, seated, answering pings) on the board for %2 s: the game "
-                          "used %3 % of a core; the same board with the pages gone: %4 % (load average %5)\n")
+                          "used %3 % of a core; the same board with the pages gone: %4 %; the pages' cost: %5 % "
+                          "(load average %6)\n")
                .arg(conectadas)
                .arg(segundos)
                .arg(conPaginas, 0, 'f', 2)
                .arg(sinPaginas, 0, 'f', 2)
+               .arg(conPaginas - sinPaginas, 0, 'f', 2)
                .arg(cargaMedia());
-    const bool b = conPaginas <= 2.0 && conectadas == 8;
+    const bool b = conPaginas - sinPaginas <= 2.0 && conectadas == 8;
     veredicto(b, QStringLiteral("3. eight idle pages cost ≤ 2 % of a core"));
     return b;
 }

@@ -160,6 +160,10 @@ void ServidorDeTelefonos::cerrar()
     m_paginas.clear();
     for (auto &[ws, p] : paginas) {
         ws->disconnect(this);
+        if (ws->state() != QAbstractSocket::ConnectedState) {
+            ws->deleteLater();
+            continue;
+        }
         ws->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("t"), QStringLiteral("fin")},
                                                                         {QStringLiteral("texto"), kFin}})
                                                   .toJson(QJsonDocument::Compact)));
@@ -466,7 +470,8 @@ void ServidorDeTelefonos::enviarEstado(const Asiento &a)
     enviar(a.pagina, m);
 }
 
-// Every tenth of a second: the round trips (quickly after a page sits, then every second),
+// Every tenth of a second: the round trips (quickly after a page sits, then every quarter
+// of a second),
 // and the pages that never said who they are.
 void ServidorDeTelefonos::latido()
 {

@@ -23,9 +23,10 @@ public:
     // Messages a page may send in a second (more are dropped unread).
     static constexpr int kMensajesPorSegundo = 40;
     static constexpr int kMaxMensaje = 1024;
-    // Round trips kept per seat; the quickest of them gives the phone's clock offset.
-    static constexpr int kMuestras = 16;
-    static constexpr int kMsEntrePings = 1000;
+    // Round trips kept per seat (the last ten seconds); the quickest of them gives the
+    // phone's clock offset: the more of them, the likelier one went quickly both ways.
+    static constexpr int kMuestras = 40;
+    static constexpr int kMsEntrePings = 250;
     static constexpr int kPingsRapidos = 5;  // 100 ms apart, once a page takes its seat
 
     ServidorDeTelefonos(const ConfigTelefonos &config, Clock &clock);

@@ -50,9 +50,11 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 for dep in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 timgm6mb-soundfont qt6-translations-l10n libqt6sql6-sqlite libqt6svg6; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || bad "Depends lacks $dep: $depends"
 done
+# A virtual package (qt6-websockets-abi) counts when an installed package provides it.
+provided="$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null | sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//' | tr -d ' ' | sort -u)"
 missing=""
 for dep in $(tr ',' '\n' <<<"$depends" | sed 's/|.*//; s/(.*//' | tr -d ' '); do
-  dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q 'install ok installed' || missing+=" $dep"
+  dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q 'install ok installed' || grep -qx "$dep" <<<"$provided" || missing+=" $dep"
 done
 check "every dependency is a package installed here${missing:+ (missing:$missing)}" test -z "$missing"
 
